@@ -1,0 +1,18 @@
+# Options shared by every target of the project: one place for warnings, floating-point rules and
+# sanitizers, so that no target builds differently by accident.
+function(termflag_set_options target)
+  target_compile_features(${target} PUBLIC cxx_std_17)
+  if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    # The physics and geometry must give the same bits on every build: no fused multiply-add
+    # contraction, and never -ffast-math.
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -ffp-contract=off)
+    if(TERMFLAG_WARNINGS_AS_ERRORS)
+      target_compile_options(${target} PRIVATE -Werror)
+    endif()
+    if(TERMFLAG_SANITIZE)
+      target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+                                               -fno-omit-frame-pointer)
+      target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+  endif()
+endfunction()
