@@ -1,6 +1,7 @@
 #include "physics/pointer_dictionary.h"
 
 PointerDictionary::PointerDictionary() : buckets(nullptr), bucketCount(200) {
+  tails.reset(new DictionaryNode*[bucketCount]());
   buckets = new DictionaryNode*[bucketCount]();
 }
 
@@ -26,34 +27,28 @@ int32_t PointerDictionary::BucketIndex(void* key) const {
 }
 
 void PointerDictionary::Insert(void* key, void* value) {
-  DictionaryNode* added = new DictionaryNode{key, value, nullptr};
-  DictionaryNode** link = &buckets[BucketIndex(key)];
-  while (*link != nullptr) {
-    if ((*link)->key == key) {
-      (*link)->value = value;
-      delete added;
-      return;
-    }
-    link = &(*link)->next;
+  DictionaryNode* existing = index.Find(key);
+  if (existing != nullptr) {
+    existing->value = value;
+    return;
   }
-  *link = added;
-}
-
-DictionaryNode* PointerDictionary::Find(void* key) const {
-  for (DictionaryNode* node = buckets[BucketIndex(key)]; node != nullptr; node = node->next) {
-    if (node->key == key) {
-      return node;
-    }
+  std::unique_ptr<DictionaryNode> added(new DictionaryNode{key, value, nullptr});
+  index.Add(added.get());
+  const int32_t bucket = BucketIndex(key);
+  if (tails[bucket] == nullptr) {
+    buckets[bucket] = added.get();
+  } else {
+    tails[bucket]->next = added.get();
   }
-  return nullptr;
+  tails[bucket] = added.release();
 }
 
 bool PointerDictionary::Contains(void* key) const {
-  return Find(key) != nullptr;
+  return index.Find(key) != nullptr;
 }
 
 void* PointerDictionary::Lookup(void* key) const {
-  const DictionaryNode* node = Find(key);
+  const DictionaryNode* node = index.Find(key);
   if (node == nullptr) {
     throw "Could not find pointer in dictionary";
   }

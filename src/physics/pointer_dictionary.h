@@ -2,6 +2,9 @@
 #define TERMFLAG_PHYSICS_POINTER_DICTIONARY_H_
 
 #include <cstdint>
+#include <memory>
+
+#include "physics/node_index.h"
 
 struct DictionaryNode {
   void* key;
@@ -31,7 +34,10 @@ class PointerDictionary {
   int32_t BucketIndex(void* key) const;
 
  private:
-  DictionaryNode* Find(void* key) const;
+  // Both mirror the chains, which hold the entries: the index finds a key's node and tails holds
+  // each bucket's last node, so that neither Insert nor a lookup walks a chain.
+  NodeIndex index;
+  std::unique_ptr<DictionaryNode*[]> tails;
 };
 
 #endif  // TERMFLAG_PHYSICS_POINTER_DICTIONARY_H_
