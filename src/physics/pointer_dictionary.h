@@ -15,7 +15,8 @@ struct DictionaryNode {
 // A chained hash table from object address to object address. Keys are compared by address only;
 // the dictionary owns its nodes, never the keys or values. A key's bucket is its address read as an
 // unsigned 64-bit number modulo bucketCount; new keys go to the tail of their bucket's chain, and
-// inserting a key again only replaces its value, in place.
+// inserting a key again only replaces its value, in place. The buckets and their chains are there
+// to be read; only Insert changes them.
 class PointerDictionary {
  public:
   DictionaryNode** buckets;
