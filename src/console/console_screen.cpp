@@ -7,7 +7,7 @@
 
 #include "widgets/widget.h"
 
-// k * db below needs up to 65 bits when both end points are arbitrary 32-bit coordinates.
+// k * db below exceeds 64 bits when both end points are arbitrary 32-bit coordinates.
 __extension__ typedef __int128 LineInt128;
 
 // A segment after the walk's exchanges: it runs along its longer ("major") axis a from (a0, b0) to

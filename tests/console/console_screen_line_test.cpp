@@ -235,6 +235,17 @@ class SegmentSource {
     return Segment{AnyCoordinate(), AnyCoordinate(), AnyCoordinate(), AnyCoordinate()};
   }
 
+  // From anywhere to about the mirror point through a cell of the grid, so that most of these
+  // long segments do cross it.
+  Segment ThroughGrid(GridSize g) {
+    const int64_t px = Between(0, g.width - 1);
+    const int64_t py = Between(0, g.height - 1);
+    const int32_t ax = AnyCoordinate();
+    const int32_t ay = AnyCoordinate();
+    return Segment{ax, ay, Clamped(2 * px - ax + Between(-1, 1)),
+                   Clamped(2 * py - ay + Between(-1, 1))};
+  }
+
  private:
   int32_t NearExtreme(int32_t region) {
     switch (region) {
@@ -245,6 +256,10 @@ class SegmentSource {
       default:
         return Between(-50, 150);
     }
+  }
+
+  static int32_t Clamped(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, kMin, kMax));
   }
 
   std::mt19937_64 rng_;
@@ -363,9 +378,11 @@ TEST(ConsoleScreenDrawLine, MatchesTheSinglePrecisionWalkWhereThatIsExact) {
 TEST(ConsoleScreenDrawLine, MatchesTheClosedFormOnSegmentsAcrossThe32BitRange) {
   SegmentSource source(99);
   for (const GridSize& grid : kGrids) {
-    for (int i = 0; i < 4 * kSegmentsPerFamily; ++i) {
-      const Segment s = source.Anywhere();
-      ASSERT_EQ(Drawn(grid, s), NearestCells(grid, s)) << Describe(grid, s);
+    for (int i = 0; i < 2 * kSegmentsPerFamily; ++i) {
+      const Segment family[] = {source.Anywhere(), source.ThroughGrid(grid)};
+      for (const Segment& s : family) {
+        ASSERT_EQ(Drawn(grid, s), NearestCells(grid, s)) << Describe(grid, s);
+      }
     }
   }
 }
