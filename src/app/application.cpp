@@ -41,10 +41,10 @@ void Application::CreateWidgets() {
   const int32_t h = screen->height;
 
   rotateArea = new Widget(0, 0, w, h);
-  screen->AddWidget(rotateArea);
+  screen->AddWidget(*rotateArea);
   // Placed over the ball by every pass of the frame loop.
   ballArea = new Widget(0, 0, 12, 12);
-  screen->AddWidget(ballArea);
+  screen->AddWidget(*ballArea);
 
   struct SliderSpec {
     SliderWidget* Application::*field;
@@ -64,7 +64,7 @@ void Application::CreateWidgets() {
   for (const SliderSpec& s : sliders) {
     SliderWidget* slider = new SliderWidget(2, s.row, 22, 2, s.label, s.minValue, s.maxValue);
     this->*s.field = slider;
-    screen->AddWidget(slider);
+    screen->AddWidget(*slider);
     slider->SetValue(s.startValue);
   }
 }

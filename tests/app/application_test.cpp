@@ -164,7 +164,7 @@ TEST_F(DrawWireframeTest, SegmentsNoCellCanHoldAreSkipped) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   Vector4 good1(-10, 0, 0, 1);
   Vector4 good2(10, 0, 0, 1);
-  const double bad[] = {inf, -inf, nan, 3e9, -3e9, 2147483600.0};
+  const double bad[] = {inf, -inf, nan, 3e9, -3e9, 2147483640.0};
   for (double v : bad) {
     app.screen->Clear(' ', 15);
     Vector4 wild(v, 0, 0, 1);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console_screen.h"
+#include "physics/physics_world.h"
 #include "tools/replay/frame_dump.h"
 
 namespace {

@@ -16,7 +16,7 @@ struct Result {
   std::string output;  // standard output and standard error together
 };
 
-Result Run(const std::string& arguments) {
+Result RunTool(const std::string& arguments) {
   const std::string command = std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1";
   Result result;
   std::FILE* pipe = popen(command.c_str(), "r");
@@ -60,7 +60,7 @@ class ReplayToolTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
-  const Result r = Run("--help");
+  const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* option : {"--script", "--frames", "--dump", "--particles", "--out", "--ansi",
                              "--asciicast"}) {
@@ -69,7 +69,7 @@ TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
 }
 
 TEST_F(ReplayToolTest, DumpsTheLastPassByDefault) {
-  const Result r = Run("--frames 3");
+  const Result r = RunTool("--frames 3");
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.output.rfind("frame 2\n", 0), 0u);
   EXPECT_EQ(r.output.find("frame 0"), std::string::npos);
@@ -94,7 +94,7 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
            "/no/such/dir/dump.txt': No such file or directory\n"},
   };
   for (const Case& c : cases) {
-    const Result r = Run(c.arguments);
+    const Result r = RunTool(c.arguments);
     EXPECT_NE(r.status, 0) << c.arguments;
     EXPECT_EQ(r.output, c.message) << c.arguments;
   }
@@ -105,8 +105,8 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   const std::string script = Write("drag.txt", "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 40 1\n@ 5\nmouse 58 40 0\n");
   const std::string common = "--script " + script + " --frames 12 --dump 0,5,last --particles";
-  ASSERT_EQ(Run(common + " --out " + dir + "/a.txt").status, 0);
-  ASSERT_EQ(Run(common + " --out " + dir + "/b.txt").status, 0);
+  ASSERT_EQ(RunTool(common + " --out " + dir + "/a.txt").status, 0);
+  ASSERT_EQ(RunTool(common + " --out " + dir + "/b.txt").status, 0);
   const std::string a = Read(dir + "/a.txt");
   EXPECT_EQ(a, Read(dir + "/b.txt"));
   EXPECT_NE(a.find("frame 0\n"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/report_exception.h"
+#include "console/console_screen.h"
 #include "tools/replay/frame_dump.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_script.h"
