@@ -1,9 +1,9 @@
 #include "app/application.h"
 
-#include "app/cell_coordinate.h"
 #include "app/frame_loop.h"
 #include "app/frame_pause.h"
 #include "console/console_screen.h"
+#include "console/int32_range.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
 #include "widgets/slider_widget.h"
@@ -92,8 +92,7 @@ void Application::DrawWireframe(Vector4* const* points, char character, uint16_t
     const double column2 = static_cast<double>(cx) + p2.x;
     const double row2 = static_cast<double>(cy) - p2.y;
     // A cloth driven unstable can reach coordinates no cell can have; such a segment is not drawn.
-    if (!FitsCellCoordinate(column1) || !FitsCellCoordinate(row1) ||
-        !FitsCellCoordinate(column2) || !FitsCellCoordinate(row2)) {
+    if (!FitsInt32(column1) || !FitsInt32(row1) || !FitsInt32(column2) || !FitsInt32(row2)) {
       continue;
     }
     screen->DrawLine(static_cast<int32_t>(column1), static_cast<int32_t>(row1),

@@ -4,9 +4,9 @@
 
 #include "app/application.h"
 #include "app/build_sphere.h"
-#include "app/cell_coordinate.h"
 #include "app/interpolate.h"
 #include "console/console_screen.h"
+#include "console/int32_range.h"
 #include "physics/create_flag.h"
 #include "physics/physics_world.h"
 #include "physics/turbulence_noise.h"
@@ -46,8 +46,7 @@ constexpr OverlayText kOverlayTexts[] = {
     {4, 1, kInstructionAttribute,
      "Instructions: Use the mouse to move sliders and adjust settings. "},
     {5, 1, kInstructionAttribute, "              Click and drag the ball to move it. "},
-    {6, 1, kInstructionAttribute,
-     "              Click and drag away from the ball to rotate it. "},
+    {6, 1, kInstructionAttribute, "              Click and drag away from the ball to rotate it. "},
 };
 
 }  // namespace
@@ -97,8 +96,8 @@ void FrameLoop::ApplyDragInput() {
   const int32_t vs = app.screen->height / 2;
   const int32_t hh = ball.height / 2;
   // The ball can be dragged arbitrarily far; saturate rather than overflow the conversion.
-  ball.x = SaturatingTruncate(flagBaseX - hw + hs);
-  ball.y = SaturatingTruncate(vs - (hh + flagBaseY));
+  ball.x = TruncateToInt32(flagBaseX - hw + hs);
+  ball.y = TruncateToInt32(vs - (hh + flagBaseY));
 
   rotate.moveCount = 0;
   ball.moveCount = 0;
@@ -158,7 +157,8 @@ void FrameLoop::RunSubSteps() {
     realTop = Interpolate(lastTop, flagTop, f);
     realBottom = Interpolate(lastBottom, flagBottom, f);
     for (int32_t r = 0; r < flagRows; ++r) {
-      world.SetParticlePosition(r * flagColumns, Interpolate(realTop, realBottom, r / (flagRows - 1.0)));
+      world.SetParticlePosition(r * flagColumns,
+                                Interpolate(realTop, realBottom, r / (flagRows - 1.0)));
     }
     Step(world, subStepLength, simulationTime);
     simulationTime = simulationTime + subStepLength;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console_screen.h"
-#include "widgets/int32_range.h"
+#include "console/int32_range.h"
 
 static constexpr uint16_t kCaptionAttribute = 15;  // bright white on black
 static constexpr uint16_t kTrackAttribute = 7;     // grey on black

@@ -1,6 +1,6 @@
 #include "widgets/widget.h"
 
-#include "widgets/int32_range.h"
+#include "console/int32_range.h"
 
 Widget::Widget(int32_t x, int32_t y, int32_t width, int32_t height)
     : x(x), y(y), width(width), height(height) {}

@@ -39,8 +39,8 @@ TEST(ApplicationTest, CreateWidgetsRegistersTheSevenWidgetsInOrder) {
   app.CreateWidgets();
   ConsoleScreen& screen = *app.screen;
   ASSERT_EQ(screen.widgetCount, 7);
-  Widget* const expected[] = {app.rotateArea,    app.ballArea,   app.windSlider,
-                              app.gravitySlider, app.springSlider, app.dragSlider,
+  Widget* const expected[] = {app.rotateArea,      app.ballArea,     app.windSlider,
+                              app.gravitySlider,   app.springSlider, app.dragSlider,
                               app.turbulenceSlider};
   for (int i = 0; i < 7; ++i) {
     EXPECT_EQ(screen.widgets[i], expected[i]) << "widget " << i;
@@ -82,9 +82,9 @@ TEST(ApplicationTest, PressesFindSlidersBallAreaOrRotateArea) {
     Widget* expected;
   };
   const Hit hits[] = {
-      {2, 56, app.windSlider},        {24, 58, app.windSlider},   {25, 56, app.rotateArea},
-      {2, 43, app.rotateArea},        {2, 44, app.turbulenceSlider}, {24, 55, app.gravitySlider},
-      {12, 12, app.ballArea},         {13, 13, app.rotateArea},  {99, 59, app.rotateArea},
+      {2, 56, app.windSlider}, {24, 58, app.windSlider},      {25, 56, app.rotateArea},
+      {2, 43, app.rotateArea}, {2, 44, app.turbulenceSlider}, {24, 55, app.gravitySlider},
+      {12, 12, app.ballArea},  {13, 13, app.rotateArea},      {99, 59, app.rotateArea},
   };
   for (const Hit& h : hits) {
     EXPECT_EQ(screen.WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
@@ -125,8 +125,8 @@ TEST_F(DrawWireframeTest, BallCharacterSkipsSegmentsDeeperThanFive) {
     bool drawn;
   };
   const Case cases[] = {
-      {5.0, 5.0, '.', true},  {5.0000001, 0.0, '.', false}, {0.0, 6.0, '.', false},
-      {-100, -100, '.', true}, {6.0, 6.0, '*', true},       {1e9, 1e9, 'o', true},
+      {5.0, 5.0, '.', true},   {5.0000001, 0.0, '.', false}, {0.0, 6.0, '.', false},
+      {-100, -100, '.', true}, {6.0, 6.0, '*', true},        {1e9, 1e9, 'o', true},
   };
   for (const Case& c : cases) {
     app.screen->Clear(' ', 15);
@@ -146,7 +146,7 @@ TEST_F(DrawWireframeTest, ProjectsAboutTheCentreWithTruncationTowardZero) {
     int row;
   };
   const Case cases[] = {
-      {0, 0, 50, 30},      {3.9, 2.9, 53, 27},  {-50.5, 0, 0, 30},  {0, 30.5, 50, 0},
+      {0, 0, 50, 30},        {3.9, 2.9, 53, 27}, {-50.5, 0, 0, 30},   {0, 30.5, 50, 0},
       {-49.5, -29.5, 0, 59}, {49.99, 0, 99, 30}, {-0.5, 0.5, 49, 29},
   };
   for (const Case& c : cases) {

@@ -149,12 +149,14 @@ TEST(FrameLoopTest, EachSliderReachesTheWorld) {
     void (*check)(const PhysicsWorld&);
   };
   const Case cases[] = {
-      {57, 2, [](const PhysicsWorld& w) {
+      {57, 2,
+       [](const PhysicsWorld& w) {
          EXPECT_EQ(w.wind.x, 0.0);
          EXPECT_EQ(w.turbulence, 0.0);
        }},
       {54, 22, [](const PhysicsWorld& w) { EXPECT_EQ(w.gravity.y, -2000.0); }},
-      {51, 2, [](const PhysicsWorld& w) {
+      {51, 2,
+       [](const PhysicsWorld& w) {
          for (int i = 0; i < w.springCount; ++i) {
            EXPECT_EQ(w.springs[i]->stiffness, 5.0);
          }

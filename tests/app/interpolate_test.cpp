@@ -10,9 +10,8 @@ TEST(InterpolateTest, BlendsAllFourComponentsWithoutLimitingT) {
     Vector4 expected;
   };
   const Case cases[] = {
-      {0.0, Vector4(1, 2, 3, 1)},     {1.0, Vector4(3, 6, -5, 0)},
-      {0.5, Vector4(2, 4, -1, 0.5)},  {2.0, Vector4(5, 10, -13, -1)},
-      {-1.0, Vector4(-1, -2, 11, 2)},
+      {0.0, Vector4(1, 2, 3, 1)},     {1.0, Vector4(3, 6, -5, 0)},    {0.5, Vector4(2, 4, -1, 0.5)},
+      {2.0, Vector4(5, 10, -13, -1)}, {-1.0, Vector4(-1, -2, 11, 2)},
   };
   for (const Case& c : cases) {
     const Vector4 v = Interpolate(a, b, c.t);

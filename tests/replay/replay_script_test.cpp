@@ -16,16 +16,17 @@ bool Parse(const std::string& text, ReplayScript& script, std::string& error) {
 TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
   ReplayScript script;
   std::string error;
-  ASSERT_TRUE(Parse("mouse 1 2 0\n"
-                    "\n"
-                    "   # a comment\n"
-                    "@ 3\n"
-                    "\tmouse 22 57 1\n"
-                    "key\n"
-                    "@ 3\n"
-                    "@ 4\n"
-                    "mouse -32768 32767 4294967295\n",
-                    script, error))
+  ASSERT_TRUE(
+      Parse("mouse 1 2 0\n"
+            "\n"
+            "   # a comment\n"
+            "@ 3\n"
+            "\tmouse 22 57 1\n"
+            "key\n"
+            "@ 3\n"
+            "@ 4\n"
+            "mouse -32768 32767 4294967295\n",
+            script, error))
       << error;
   ASSERT_EQ(script.records.size(), 4u);
   EXPECT_EQ(script.records[0].pass, 0);

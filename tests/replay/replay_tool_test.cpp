@@ -62,8 +62,8 @@ class ReplayToolTest : public ::testing::Test {
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--script", "--frames", "--dump", "--particles", "--out", "--ansi",
-                             "--asciicast"}) {
+  for (const char* option :
+       {"--script", "--frames", "--dump", "--particles", "--out", "--ansi", "--asciicast"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -87,8 +87,8 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
       {"--script " + script + " --out " + out,
        "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\" or \"key\"\n"},
       {"--bogus", "termflag-replay: unknown option '--bogus' (see --help)\n"},
-      {"--script " + dir + "/missing.txt",
-       "termflag-replay: cannot read script '" + dir + "/missing.txt': No such file or directory\n"},
+      {"--script " + dir + "/missing.txt", "termflag-replay: cannot read script '" + dir +
+                                               "/missing.txt': No such file or directory\n"},
       {"--out " + dir + "/no/such/dir/dump.txt",
        "termflag-replay: cannot write '" + dir +
            "/no/such/dir/dump.txt': No such file or directory\n"},
@@ -103,7 +103,8 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
 }
 
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
-  const std::string script = Write("drag.txt", "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 40 1\n@ 5\nmouse 58 40 0\n");
+  const std::string script =
+      Write("drag.txt", "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 40 1\n@ 5\nmouse 58 40 0\n");
   const std::string common = "--script " + script + " --frames 12 --dump 0,5,last --particles";
   ASSERT_EQ(RunTool(common + " --out " + dir + "/a.txt").status, 0);
   ASSERT_EQ(RunTool(common + " --out " + dir + "/b.txt").status, 0);

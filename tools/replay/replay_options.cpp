@@ -41,8 +41,7 @@ bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
   errno = 0;
   char* end = nullptr;
   const long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < low ||
-      parsed > std::numeric_limits<int32_t>::max()) {
+  if (errno != 0 || *end != '\0' || parsed < low || parsed > std::numeric_limits<int32_t>::max()) {
     return false;
   }
   value = parsed;
@@ -107,8 +106,7 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
       options.help = true;
     } else if (name == "--particles") {
       options.particles = true;
-    } else if (name == "--script" || name == "--out" || name == "--ansi" ||
-               name == "--asciicast") {
+    } else if (name == "--script" || name == "--out" || name == "--ansi" || name == "--asciicast") {
       if (!takeValue()) {
         return false;
       }

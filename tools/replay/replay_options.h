@@ -9,7 +9,7 @@ struct ReplayOptions {
   std::string scriptPath;  // empty: no input at all
   int64_t frames = 1;
   bool dumpAll = false;
-  bool dumpLast = true;        // the default when --dump is not given
+  bool dumpLast = true;  // the default when --dump is not given
   std::set<int64_t> dumpPasses;
   bool particles = false;
   std::string outPath;  // empty: standard output

@@ -34,13 +34,11 @@ std::vector<std::string> Tokens(const std::string& line) {
 
 // Parses one non-blank, non-comment line; returns what was expected, or an empty string if the
 // line was good.
-std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass,
-                      ReplayScript& script) {
+std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, ReplayScript& script) {
   const std::string& verb = tokens[0];
   if (verb == "@") {
     long long n = 0;
-    if (tokens.size() != 2 ||
-        !ParseInteger(tokens[1], 0, std::numeric_limits<int64_t>::max(), n)) {
+    if (tokens.size() != 2 || !ParseInteger(tokens[1], 0, std::numeric_limits<int64_t>::max(), n)) {
       return "\"@ N\" with N a non-negative integer";
     }
     if (n < pass) {
@@ -54,8 +52,8 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass,
     long long y = 0;
     long long buttons = 0;
     if (tokens.size() != 4 || !ParseInteger(tokens[1], INT16_MIN, INT16_MAX, x) ||
-        !ParseInteger(tokens[2], INT16_MIN, INT16_MAX, y) ||
-        tokens[3][0] == '-' || !ParseInteger(tokens[3], 0, UINT32_MAX, buttons)) {
+        !ParseInteger(tokens[2], INT16_MIN, INT16_MAX, y) || tokens[3][0] == '-' ||
+        !ParseInteger(tokens[3], 0, UINT32_MAX, buttons)) {
       return "\"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned integer";
     }
     ConsoleInputRecord record;
