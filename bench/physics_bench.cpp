@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "math3d/vector4.h"
-#include "physics/create_flag.h"
+#include "app/create_flag.h"
 #include "physics/physics_world.h"
 #include "physics/spring.h"
 #include "physics/turbulence_noise.h"

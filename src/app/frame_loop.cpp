@@ -4,10 +4,10 @@
 
 #include "app/application.h"
 #include "app/build_sphere.h"
+#include "app/create_flag.h"
 #include "app/interpolate.h"
 #include "console/console_screen.h"
 #include "console/int32_range.h"
-#include "physics/create_flag.h"
 #include "physics/physics_world.h"
 #include "physics/turbulence_noise.h"
 #include "widgets/slider_widget.h"

@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_MATH3D_MATRIX4_H_
-#define TERMFLAG_MATH3D_MATRIX4_H_
+#pragma once
 
 #include "math3d/vector4.h"
 
@@ -24,5 +23,3 @@ Matrix4 RotationZ(double angle);
 // Uniform in x, y and z; w is left alone.
 Matrix4 Scaling(double factor);
 Matrix4 Translation(double dx, double dy, double dz);
-
-#endif  // TERMFLAG_MATH3D_MATRIX4_H_

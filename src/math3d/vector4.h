@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_MATH3D_VECTOR4_H_
-#define TERMFLAG_MATH3D_VECTOR4_H_
+#pragma once
 
 // A homogeneous 3-D vector. Points that a translation is to move carry w = 1; directions, forces
 // and velocities carry whatever their arithmetic gives, and only Matrix4::Transform reads w.
@@ -31,5 +30,3 @@ class Vector4 {
 };
 
 extern const Vector4 zeroVector;
-
-#endif  // TERMFLAG_MATH3D_VECTOR4_H_

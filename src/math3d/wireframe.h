@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_MATH3D_WIREFRAME_H_
-#define TERMFLAG_MATH3D_WIREFRAME_H_
+#pragma once
 
 #include <cstdint>
 
@@ -40,5 +39,3 @@ class Wireframe {
  private:
   Vector4* NewPoint();
 };
-
-#endif  // TERMFLAG_MATH3D_WIREFRAME_H_

@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_NODE_INDEX_H_
-#define TERMFLAG_PHYSICS_NODE_INDEX_H_
+#pragma once
 
 #include <cstddef>
 #include <cstdint>
@@ -30,5 +29,3 @@ class NodeIndex {
   int32_t shift = 0;
   size_t used = 0;
 };
-
-#endif  // TERMFLAG_PHYSICS_NODE_INDEX_H_

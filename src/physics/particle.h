@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_PARTICLE_H_
-#define TERMFLAG_PHYSICS_PARTICLE_H_
+#pragma once
 
 #include "math3d/vector4.h"
 
@@ -22,5 +21,3 @@ class Particle {
   // Gravity is not in here: the world adds it afterwards, so that it does not depend on mass.
   void ComputeRates();
 };
-
-#endif  // TERMFLAG_PHYSICS_PARTICLE_H_

@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_PHYSICS_WORLD_H_
-#define TERMFLAG_PHYSICS_PHYSICS_WORLD_H_
+#pragma once
 
 #include <cstdint>
 
@@ -54,5 +53,3 @@ class PhysicsWorld {
 // Advances world by dt with the midpoint method. Throws "Could not find pointer in dictionary" if a
 // spring has an end that is not a member.
 void Step(PhysicsWorld& world, double dt, double time);
-
-#endif  // TERMFLAG_PHYSICS_PHYSICS_WORLD_H_

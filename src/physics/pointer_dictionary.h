@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_POINTER_DICTIONARY_H_
-#define TERMFLAG_PHYSICS_POINTER_DICTIONARY_H_
+#pragma once
 
 #include <cstdint>
 #include <memory>
@@ -40,5 +39,3 @@ class PointerDictionary {
   NodeIndex index;
   std::unique_ptr<DictionaryNode*[]> tails;
 };
-
-#endif  // TERMFLAG_PHYSICS_POINTER_DICTIONARY_H_

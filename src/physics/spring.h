@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_SPRING_H_
-#define TERMFLAG_PHYSICS_SPRING_H_
+#pragma once
 
 #include "physics/particle.h"
 #include "physics/pointer_dictionary.h"
@@ -21,5 +20,3 @@ class Spring {
   // opposite forces. Ends that coincide have no direction between them and get no force.
   void ApplyForce();
 };
-
-#endif  // TERMFLAG_PHYSICS_SPRING_H_

@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_TURBULENCE_NOISE_H_
-#define TERMFLAG_PHYSICS_TURBULENCE_NOISE_H_
+#pragma once
 
 #include <cstdint>
 
@@ -14,5 +13,3 @@ double LatticeHash(int32_t ix, int32_t iy, int32_t iz);
 double ValueNoise(double x, double y, double z);
 // Six octaves of ValueNoise, shifted down and clamped to [0, 1].
 double TurbulenceNoise(double x, double y, double z);
-
-#endif  // TERMFLAG_PHYSICS_TURBULENCE_NOISE_H_

@@ -1,4 +1,4 @@
-#include "physics/create_flag.h"
+#include "app/create_flag.h"
 
 #include <gtest/gtest.h>
 

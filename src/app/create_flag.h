@@ -1,5 +1,4 @@
-#ifndef TERMFLAG_PHYSICS_CREATE_FLAG_H_
-#define TERMFLAG_PHYSICS_CREATE_FLAG_H_
+#pragma once
 
 #include <cstdint>
 
@@ -12,5 +11,3 @@
 // i, column j) has index i * columns + j; the springs join horizontal and vertical neighbours at
 // their rest length and are added column by column. Callers keep within the world's capacity.
 PhysicsWorld* CreateFlag(Vector4 top, Vector4 bottom, int32_t columns, int32_t rows);
-
-#endif  // TERMFLAG_PHYSICS_CREATE_FLAG_H_
