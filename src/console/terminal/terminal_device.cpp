@@ -92,11 +92,13 @@ static struct sigaction previousActions[kSignalChangeCount];
 static bool actionChanged[kSignalChangeCount];
 
 // The signals that may arrive at any moment; blocked while a frame is written, so that no handler
-// writes into the middle of an escape sequence.
+// writes into the middle of an escape sequence, and while a handler runs. SIGTTOU with them: after
+// Ctrl+Z a job-control shell may take the terminal before the handler has given it back, and
+// tcsetattr from the background then stops the process unless SIGTTOU is blocked.
 static sigset_t AsynchronousSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH}) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGTTOU}) {
     sigaddset(&set, number);
   }
   return set;
@@ -418,7 +420,16 @@ void TerminalDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t
   encoder.Encode(cells, width, height, cursorX, cursorY, output);
   if (!output.empty()) {
     Send(output);
+  } else if (TerminalHungUp()) {
+    // An unchanged frame writes nothing, so no failed write would tell that the terminal is gone.
+    Close();
+    throw "the terminal is gone: it hung up";
   }
+}
+
+bool TerminalDevice::TerminalHungUp() const {
+  pollfd descriptor{outputDescriptor, POLLOUT, 0};
+  return poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 void TerminalDevice::Send(const std::string& bytes) {

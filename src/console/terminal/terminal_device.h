@@ -51,6 +51,7 @@ class TerminalDevice : public ConsoleDevice {
   void ReadWindowSize();
   void ReadWaitingInput();
   void Send(const std::string& bytes);
+  bool TerminalHungUp() const;
   void Close();
 
   bool sizeRestoreRegistered = false;

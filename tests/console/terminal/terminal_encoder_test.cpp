@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/cp437.h"
+#include "frame_check.h"
 #include "terminal_model.h"
-
-// Console colour (blue 1, green 2, red 4, intensity 8) to palette index, written out by hand rather
-// than derived the way the encoder derives it.
-static constexpr int32_t kPaletteOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 static constexpr char kBegin[] = "\x1b[?2026h";
 static constexpr char kEnd[] = "\x1b[?2026l";
@@ -41,14 +37,6 @@ struct Grid {
   }
 };
 
-static char32_t ExpectedGlyph(char ch, bool utf8) {
-  const uint8_t byte = static_cast<uint8_t>(ch);
-  if (byte >= 32 && byte <= 126) {
-    return byte;
-  }
-  return utf8 ? Cp437CodePoint(byte) : U'?';
-}
-
 static std::string Notice(int32_t width, int32_t height, int32_t terminalWidth,
                           int32_t terminalHeight) {
   char text[96];
@@ -57,41 +45,14 @@ static std::string Notice(int32_t width, int32_t height, int32_t terminalWidth,
   return text;
 }
 
-// Checks every cell of the modelled terminal against the frame: the grid at the top-left, the rest
-// blank, and the size notice on the last row when the terminal is too small.
+// The screen shows the frame, and the bytes that brought it there were all understood.
 static void ExpectShowsFrame(const TerminalModel& model, const Grid& grid, bool utf8) {
   ASSERT_TRUE(model.errors.empty()) << model.errors.front();
   EXPECT_EQ(model.scrolls, 0);
   EXPECT_FALSE(model.synchronized);
-  const bool tooSmall = grid.width > model.width || grid.height > model.height;
-  const std::string notice = Notice(grid.width, grid.height, model.width, model.height);
-  const int32_t visibleColumns = std::min(grid.width, model.width);
-  for (int32_t y = 0; y < model.height; ++y) {
-    for (int32_t x = 0; x < model.width; ++x) {
-      const TerminalModelCell& shown = model.At(x, y);
-      if (tooSmall && y == model.height - 1 && x < visibleColumns) {
-        const char32_t glyph = x < static_cast<int32_t>(notice.size()) ? notice[x] : ' ';
-        ASSERT_TRUE(shown.codePoint == glyph && (shown.attributes & kModelReverse) &&
-                    shown.ShownForeground() == -1 && shown.ShownBackground() == -1)
-            << "notice cell " << x << " of row " << y << " shows U+" << std::hex
-            << static_cast<uint32_t>(shown.codePoint) << std::dec << " attributes "
-            << shown.attributes << " in " << shown.ShownForeground() << " on "
-            << shown.ShownBackground();
-      } else if (x < grid.width && y < grid.height) {
-        const ConsoleCell& cell = grid.At(x, y);
-        const uint16_t attributes = cell.attributes & 0xFF;
-        ASSERT_TRUE(shown.Shows(ExpectedGlyph(cell.asciiChar, utf8), kPaletteOf[attributes & 0xF],
-                                kPaletteOf[attributes >> 4]))
-            << "cell (" << x << ", " << y << ") shows U+" << std::hex
-            << static_cast<uint32_t>(shown.codePoint) << std::dec << " in "
-            << shown.ShownForeground() << " on " << shown.ShownBackground() << ", wanted byte "
-            << static_cast<int>(static_cast<uint8_t>(cell.asciiChar)) << " attribute "
-            << attributes;
-      } else {
-        ASSERT_TRUE(shown.Shows(U' ', 0, 0)) << "cell (" << x << ", " << y << ") is not blank";
-      }
-    }
-  }
+  FrameCheck check;
+  check.utf8 = utf8;
+  ASSERT_EQ(FirstFrameDifference(model, grid.cells.data(), grid.width, grid.height, check), "");
 }
 
 // No byte but ESC, CR and LF below 0x20, no DEL, and, without UTF-8, nothing above 0x7F.
