@@ -1,6 +1,8 @@
 // The real program, as `make run` starts it, in a real terminal: tmux shows what it drew and stands
 // in for the user's mouse, signals and window.
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
@@ -99,4 +101,29 @@ TEST_F(TermflagEndToEnd, ATooSmallWindowShowsHowLargeItMustBe) {
   EXPECT_TRUE(tmux.WaitForText("termflag needs 100 x 60 cells; this window is 80 x 24"))
       << tmux.Capture();
   EXPECT_EQ(tmux.CaptureScreen().RowText(0).rfind("3D Graphics and physics engine", 0), 0u);
+}
+
+// Without a terminal the entry routine reports the device's error, on standard output as it always
+// does and, since nobody would see that one, on standard error too; then it waits for Enter and
+// ends with a failure status.
+TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
+  char pattern[] = "/tmp/termflag-entry-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const std::string command = std::string("'") + TERMFLAG_PATH + "' </dev/null >" + dir +
+                              "/out 2>" + dir + "/err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  EXPECT_EQ(read(dir + "/out"),
+            "Exception: standard input and standard output are not terminals\nPress Enter...");
+  EXPECT_EQ(read(dir + "/err"),
+            "Exception: standard input and standard output are not terminals\n");
+  std::system(("rm -rf '" + dir + "'").c_str());
 }
