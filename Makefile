@@ -3,8 +3,22 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+SANITIZE_DIR ?= build-sanitize
+# The soak's length: full in `make soak`, shorter under the sanitizers, which run it about five
+# times slower.
+SOAK_PASSES ?= 200000
+SANITIZE_SOAK_PASSES ?= 20000
+FUZZ_SECONDS ?= 60
 
-.PHONY: all configure build run test bench clean
+# Sanitizer reports go to files as well as failing the program, so that one from a program that
+# runs inside a tmux pane, where no test sees its standard error, still fails the run.
+SANITIZER_LOGS = $(abspath $(SANITIZE_DIR))/sanitizer-logs
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=1:log_path=$(SANITIZER_LOGS)/asan \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:log_path=$(SANITIZER_LOGS)/ubsan \
+	TERMFLAG_SOAK_PASSES=$(SANITIZE_SOAK_PASSES)
+SOAK_SCRIPT = $(SANITIZE_DIR)/soak-$(SANITIZE_SOAK_PASSES).script
+
+.PHONY: all configure build run test bench clean test-sanitize soak fuzz
 
 all: build
 
@@ -23,5 +37,33 @@ test: build
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
+# The whole test suite, the end-to-end programs in tmux included, and a replay of the soak's
+# script by termflag-replay, all built with AddressSanitizer (leak detection on) and
+# UndefinedBehaviorSanitizer; any report fails.
+test-sanitize:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERMFLAG_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	rm -rf $(SANITIZER_LOGS) && mkdir -p $(SANITIZER_LOGS)
+	@status=0; \
+	$(SANITIZER_ENV) ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j $(JOBS) || status=1; \
+	$(SANITIZE_DIR)/tests/soak/write_soak_script $(SANITIZE_SOAK_PASSES) 1 $(SOAK_SCRIPT) && \
+	$(SANITIZER_ENV) $(SANITIZE_DIR)/termflag-replay --script $(SOAK_SCRIPT) \
+		--frames $(SANITIZE_SOAK_PASSES) --dump last --out $(SANITIZE_DIR)/soak-last-frame.txt || status=1; \
+	if [ -n "$$(ls -A $(SANITIZER_LOGS))" ]; then \
+		echo "Sanitizer reports:"; cat $(SANITIZER_LOGS)/*; status=1; \
+	fi; \
+	if [ $$status -eq 0 ]; then \
+		echo "sanitizers: test suite and a $(SANITIZE_SOAK_PASSES)-pass replay clean"; \
+	fi; \
+	exit $$status
+
+# The soak at full length, on the ordinary build.
+soak: build
+	TERMFLAG_SOAK_PASSES=$(SOAK_PASSES) ./$(BUILD_DIR)/tests/soak/soak_test
+
+# Each libFuzzer target for FUZZ_SECONDS, built with clang into build-fuzz/.
+fuzz:
+	JOBS=$(JOBS) bash tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz

@@ -1,0 +1,93 @@
+// The replay script reader on arbitrary text: it must not crash or hang; a rejected script gets a
+// message naming a line of the text and leaves no records; an accepted one has passes that never
+// decrease and reads back as the same records once written out again.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "replay_script_writer.h"
+#include "tools/replay/replay_script.h"
+
+namespace {
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "replay script reader: %s\n", what);
+  std::abort();
+}
+
+bool Same(const ScriptedRecord& a, const ScriptedRecord& b) {
+  return a.pass == b.pass && a.record.eventType == b.record.eventType &&
+         a.record.mouseX == b.record.mouseX && a.record.mouseY == b.record.mouseY &&
+         a.record.buttonState == b.record.buttonState;
+}
+
+// The line number of a message "line N: expected ...", or 0 if it does not start that way.
+long LineOfError(const std::string& error) {
+  if (error.rfind("line ", 0) != 0) {
+    return 0;
+  }
+  char* end = nullptr;
+  const long line = std::strtol(error.c_str() + 5, &end, 10);
+  return std::string(end).rfind(": expected ", 0) == 0 ? line : 0;
+}
+
+void CheckRecords(const ReplayScript& script) {
+  int64_t pass = 0;
+  for (const ScriptedRecord& scripted : script.records) {
+    if (scripted.pass < pass) {
+      Fail("the passes decrease");
+    }
+    pass = scripted.pass;
+    const ConsoleInputRecord& record = scripted.record;
+    if (record.eventType != kMouseEventType && (record.eventType != 0 || record.mouseX != 0 ||
+                                                record.mouseY != 0 || record.buttonState != 0)) {
+      Fail("a key record with fields set");
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  std::istringstream in(text);
+  ReplayScript script;
+  // Left over from an earlier read: the reader starts afresh.
+  script.records.push_back({7, ConsoleInputRecord{kMouseEventType, 1, 2, 3}});
+  std::string error;
+  if (!ParseReplayScript(in, script, error)) {
+    const long line = LineOfError(error);
+    const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+    if (line < 1 || line > lines) {
+      Fail("a rejected script's message does not name one of its lines");
+    }
+    if (!script.records.empty()) {
+      Fail("a rejected script left records");
+    }
+    return 0;
+  }
+  if (!error.empty()) {
+    Fail("an accepted script has a message");
+  }
+  CheckRecords(script);
+
+  std::stringstream written;
+  WriteReplayScript(written, script);
+  ReplayScript again;
+  std::string againError;
+  if (!ParseReplayScript(written, again, againError)) {
+    Fail("a written script is rejected");
+  }
+  if (again.records.size() != script.records.size()) {
+    Fail("a written script reads back with another number of records");
+  }
+  for (size_t i = 0; i < script.records.size(); ++i) {
+    if (!Same(script.records[i], again.records[i])) {
+      Fail("a written script reads back with other records");
+    }
+  }
+  return 0;
+}

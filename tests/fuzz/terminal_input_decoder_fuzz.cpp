@@ -1,0 +1,97 @@
+// The terminal input decoder on arbitrary bytes: it must not crash, loop or grow beyond the input,
+// its records must be well formed, and they must be the same however the stream is split into
+// reads. The whole input is the stream; its last bytes also choose where a third reading cuts it.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/terminal/terminal_input_decoder.h"
+
+namespace {
+
+constexpr size_t kMaxCuts = 32;
+constexpr uint32_t kAllButtons = kLeftButtonPressed | kRightButtonPressed | kMiddleButtonPressed;
+// After the stream, so that a sequence it leaves open is completed or abandoned: the decoders
+// then differ here too if their states differ.
+constexpr char kProbe[] = "\x1b[<0;5;7M\x1b[<0;5;7mq";
+
+void Fail(const char* what, size_t index) {
+  std::fprintf(stderr, "terminal input decoder: %s (record %zu)\n", what, index);
+  std::abort();
+}
+
+bool Same(const ConsoleInputRecord& a, const ConsoleInputRecord& b) {
+  return a.eventType == b.eventType && a.mouseX == b.mouseX && a.mouseY == b.mouseY &&
+         a.buttonState == b.buttonState;
+}
+
+void CheckWellFormed(const TerminalInputDecoder& decoder, size_t bytes) {
+  if (decoder.records.size() > bytes) {
+    Fail("more records than bytes", decoder.records.size());
+  }
+  for (size_t i = 0; i < decoder.records.size(); ++i) {
+    const ConsoleInputRecord& record = decoder.records[i];
+    if (record.eventType == kMouseEventType) {
+      if (record.mouseX < 0 || record.mouseY < 0 || (record.buttonState & ~kAllButtons) != 0) {
+        Fail("a mouse record out of range", i);
+      }
+    } else if (record.eventType != kKeyEventType || record.mouseX != 0 || record.mouseY != 0 ||
+               record.buttonState != 0) {
+      Fail("a record that is neither a mouse record nor a plain key", i);
+    }
+  }
+}
+
+void CheckSame(const TerminalInputDecoder& a, const TerminalInputDecoder& b, const char* split) {
+  if (a.records.size() != b.records.size()) {
+    Fail(split, a.records.size());
+  }
+  for (size_t i = 0; i < a.records.size(); ++i) {
+    if (!Same(a.records[i], b.records[i])) {
+      Fail(split, i);
+    }
+  }
+  if (a.buttonState != b.buttonState) {
+    Fail(split, a.records.size());
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const char* bytes = reinterpret_cast<const char*>(data);
+
+  TerminalInputDecoder whole;
+  whole.Feed(bytes, size);
+  CheckWellFormed(whole, size);
+
+  TerminalInputDecoder byteByByte;
+  for (size_t i = 0; i < size; ++i) {
+    byteByByte.Feed(bytes + i, 1);
+  }
+  CheckSame(whole, byteByByte, "fed byte by byte, the records differ");
+
+  FuzzedDataProvider provider(data, size);
+  TerminalInputDecoder cut;
+  size_t at = 0;
+  const size_t cuts = provider.ConsumeIntegralInRange<size_t>(0, kMaxCuts);
+  for (size_t i = 0; i < cuts && at < size; ++i) {
+    const size_t length = provider.ConsumeIntegralInRange<size_t>(0, size - at);
+    cut.Feed(bytes + at, length);
+    at += length;
+  }
+  cut.Feed(bytes + at, size - at);
+  CheckSame(whole, cut, "fed in pieces, the records differ");
+
+  for (TerminalInputDecoder* decoder : {&whole, &byteByByte, &cut}) {
+    decoder->Feed(kProbe, sizeof kProbe - 1);
+  }
+  CheckSame(whole, byteByByte, "fed byte by byte, the decoder is left in another state");
+  CheckSame(whole, cut, "fed in pieces, the decoder is left in another state");
+  CheckWellFormed(whole, size + sizeof kProbe - 1);
+  return 0;
+}
