@@ -1,0 +1,300 @@
+// The real program in a real terminal under the faults a user's terminal brings: the window
+// resized while it runs, the ending signals, the terminal it reads going away, an output that is
+// not a terminal, its pane killed, and floods of pasted bytes and of mouse reports.
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "frame_layout.h"
+#include "termflag_pane.h"
+#include "terminal_given_back.h"
+#include "tmux_session.h"
+#include "tools/replay/replay_session.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int32_t kWidth = 100;
+constexpr int32_t kHeight = 60;
+constexpr size_t kFloodBytes = 1 << 20;
+
+// A drag on the Wind slider's track (row 57, columns 3 to 22) to one end, in 1-based SGR reports
+// and as the same records in a replay script.
+constexpr char kWindToLeftEnd[] = "\x1b[<0;3;58M\x1b[<32;1;58M\x1b[<32;1;58M\x1b[<0;1;58m";
+constexpr char kWindToLeftEndScript[] = "mouse 2 57 1\nmouse 0 57 1\nmouse 0 57 1\nmouse 0 57 0\n";
+constexpr char kWindToRightEnd[] = "\x1b[<0;3;58M\x1b[<32;40;58M\x1b[<32;40;58M\x1b[<0;40;58m";
+constexpr char kWindToRightEndScript[] =
+    "mouse 2 57 1\nmouse 39 57 1\nmouse 39 57 1\nmouse 39 57 0\n";
+
+std::vector<std::string> TermflagCommand(const std::string& redirection = "") {
+  return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH, redirection)};
+}
+
+// The frame termflag presents once the script's records of pass 0 have taken effect: the layout
+// the pane must show.
+std::vector<ConsoleCell> ReferenceFrame(const std::string& script = "") {
+  std::istringstream text(script);
+  ReplayScript records;
+  std::string error;
+  EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
+  ReplaySession session(std::move(records));
+  session.RunPass();
+  session.RunPass();
+  return session.frame;
+}
+
+// Waits until the pane shows the layout, then holds it to it for a while longer, so that stray
+// characters that come after the repaint are caught too.
+void ExpectLayout(const TmuxSession& tmux, const std::vector<ConsoleCell>& reference) {
+  std::string difference;
+  const bool shown = TmuxSession::WaitUntil([&] {
+    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    return difference.empty();
+  });
+  ASSERT_TRUE(shown) << difference << "\n" << tmux.Capture();
+  for (int i = 0; i < 5; ++i) {
+    std::this_thread::sleep_for(100ms);
+    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    ASSERT_EQ(difference, "") << tmux.Capture();
+  }
+}
+
+// Whether the counter goes on past `frames` frames beyond what it shows now.
+bool KeepsCounting(const TmuxSession& tmux, int32_t frames) {
+  const int32_t from = ShownFrame(tmux);
+  return from >= 0 && TmuxSession::WaitUntil([&] { return ShownFrame(tmux) > from + frames; });
+}
+
+bool Running(int32_t pid) {
+  const std::string state = ProcessState(pid);
+  return !state.empty() && state != "Z";
+}
+
+// Random bytes as pasted garbage brings them, less two kinds. Raw mode keeps the terminal's signal
+// characters, so that Ctrl+C still ends the program: pasted, they would end or stop it as the keys
+// do. And no mouse report: the second flood brings those.
+std::string RandomBytes(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes;
+  while (bytes.size() < count) {
+    const char byte = static_cast<char>(random() & 0xFF);
+    const bool afterCsi =
+        bytes.size() >= 2 && bytes[bytes.size() - 2] == '\x1b' && bytes.back() == '[';
+    if (byte == '\x03' || byte == '\x1a' || byte == '\x1c' ||
+        (afterCsi && (byte == 'M' || byte == '<'))) {
+      continue;
+    }
+    bytes += byte;
+  }
+  return bytes;
+}
+
+std::string Sgr(int32_t button, int32_t column, int32_t row, char final = 'M') {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column) + ";" +
+         std::to_string(row) + final;
+}
+
+// One long left-button drag that starts on the empty top right of the screen, so that only the
+// view turns, whatever its moves cross: motion in SGR and X10 form, with modifiers, wheel turns,
+// right-button clicks and motion reports without a button, coordinates far beyond the grid.
+std::string MouseReportFlood(size_t count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string bytes = Sgr(0, 81, 11);
+  while (bytes.size() < count) {
+    const int32_t column = 1 + static_cast<int32_t>(random() % 300);
+    const int32_t row = 1 + static_cast<int32_t>(random() % 200);
+    switch (random() % 8) {
+      case 0:
+        bytes += Sgr(64 + static_cast<int32_t>(random() % 2), column, row);
+        break;
+      case 1:
+        bytes += Sgr(2, column, row);
+        break;
+      case 2:
+        bytes += Sgr(2, column, row, 'm');
+        break;
+      case 3:
+        bytes += "\x1b[M@";  // X10: motion with the left button, then 32 + column and row
+        bytes += static_cast<char>(32 + std::min(column, 223));
+        bytes += static_cast<char>(32 + std::min(row, 223));
+        break;
+      case 4:
+        bytes += Sgr(35, column, row);
+        break;
+      case 5:
+        bytes += Sgr(32 + 4 + 16, column, row);  // Shift and Control
+        break;
+      default:
+        bytes += Sgr(32, column, row);
+        break;
+    }
+  }
+  return bytes + Sgr(0, 81, 11, 'm');
+}
+
+class TermflagFaults : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) {
+      GTEST_SKIP() << "tmux is not installed";
+    }
+  }
+};
+
+}  // namespace
+
+TEST_F(TermflagFaults, ResizedWhileRunningItShowsItsFrameAndNothingElse) {
+  TmuxSession tmux(kWidth, kHeight, TermflagCommand());
+  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+  const std::vector<ConsoleCell> reference = ReferenceFrame();
+  ExpectLayout(tmux, reference);
+  for (const auto& [width, height] : {std::pair{60, 20}, std::pair{140, 70}, std::pair{100, 60}}) {
+    SCOPED_TRACE(testing::Message() << width << " x " << height);
+    tmux.Resize(width, height);
+    ExpectLayout(tmux, reference);
+  }
+  EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
+}
+
+struct EndingSignal {
+  int number;
+  const char* exitStatus;  // as the shell reports a death by that signal
+};
+
+TEST_F(TermflagFaults, SigintSigtermAndSighupEachGiveTheTerminalBack) {
+  for (const EndingSignal& c :
+       {EndingSignal{SIGINT, "130"}, EndingSignal{SIGTERM, "143"}, EndingSignal{SIGHUP, "129"}}) {
+    SCOPED_TRACE(strsignal(c.number));
+    TmuxSession tmux(kWidth, kHeight, TermflagCommand());
+    ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+    const int32_t pid = ChildOfPane(tmux);
+    ASSERT_GT(pid, 0);
+    if (c.number == SIGINT) {
+      tmux.SendKeys("C-c");  // through the terminal: raw mode keeps ISIG
+    } else {
+      kill(pid, c.number);
+    }
+    ExpectTerminalGivenBack(tmux, "termflag", c.exitStatus);
+  }
+}
+
+// The device refuses a standard input that is not a terminal at start, so the input that ends is a
+// second terminal, another pane's: when that pane is killed, reading it gives end of file.
+TEST_F(TermflagFaults, KeepsRunningWhenTheTerminalItReadsGoesAway) {
+  TmuxSession tmux(kWidth, kHeight, {"/bin/sh", "-c", "exec sleep 100000"});
+  const std::string inputPane = tmux.Format("#{pane_id}");
+  const std::string inputTerminal = tmux.Format("#{pane_tty}");
+  ASSERT_FALSE(inputTerminal.empty());
+  // The new window becomes the current one, which the session's target names from now on.
+  tmux.Tmux({"new-window", "-t", tmux.target, "/bin/sh", "-c",
+             ReportingShell("termflag", TERMFLAG_PATH, "<" + inputTerminal)});
+  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+  const int32_t pid = ChildOfPane(tmux);
+  ASSERT_GT(pid, 0);
+  // Mouse reports typed on the other terminal are what termflag reads.
+  std::vector<std::string> typed = {"send-keys", "-t", inputPane, "-H"};
+  for (const char byte : std::string(kWindToRightEnd)) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned>(static_cast<uint8_t>(byte)));
+    typed.push_back(hex);
+  }
+  tmux.Tmux(typed);
+  ASSERT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
+
+  tmux.Tmux({"kill-pane", "-t", inputPane});
+  EXPECT_TRUE(KeepsCounting(tmux, 30)) << tmux.Capture();
+  EXPECT_TRUE(Running(pid));
+  ExpectLayout(tmux, ReferenceFrame(kWindToRightEndScript));
+
+  kill(pid, SIGTERM);
+  ExpectTerminalGivenBack(tmux, "termflag", "143");
+}
+
+// The message reaches the user on standard error, the prompt goes where standard output goes, and
+// the terminal is left as it was.
+TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
+  char path[] = "/tmp/termflag-output-XXXXXX";
+  const int descriptor = mkstemp(path);
+  ASSERT_GE(descriptor, 0);
+  close(descriptor);
+  {
+    TmuxSession tmux(kWidth, kHeight, TermflagCommand(std::string(">") + path));
+    ASSERT_TRUE(tmux.WaitForText("Exception: standard output is not a terminal")) << tmux.Capture();
+    tmux.SendKeys("Enter");
+    ExpectTerminalGivenBack(tmux, "termflag", "1");
+  }
+  std::ifstream file(path);
+  std::stringstream written;
+  written << file.rdbuf();
+  EXPECT_EQ(written.str(), "Exception: standard output is not a terminal\nPress Enter...");
+  std::remove(path);
+}
+
+// With SIGHUP ignored (nohup), the first failed write to the vanished terminal ends it instead.
+TEST_F(TermflagFaults, KillingItsPaneEndsItWithinASecond) {
+  for (const char* prelude : {"", "trap '' HUP; "}) {
+    SCOPED_TRACE(prelude);
+    // termflag is the pane's own process, so that tmux reaps it when it ends.
+    TmuxSession tmux(kWidth, kHeight,
+                     {"/bin/sh", "-c", prelude + std::string("exec '") + TERMFLAG_PATH + "'"});
+    ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+    const int32_t pid = std::stoi(tmux.Format("#{pane_pid}"));
+    ASSERT_TRUE(Running(pid));
+    const auto killed = std::chrono::steady_clock::now();
+    tmux.KillPane();
+    ASSERT_TRUE(TmuxSession::WaitUntil([pid] { return !Running(pid); }, 10s));
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - killed);
+    EXPECT_LT(took, 1s);
+    std::printf("pane killed%s: termflag ended after %lld ms\n",
+                *prelude != '\0' ? " (SIGHUP ignored)" : "", static_cast<long long>(took.count()));
+  }
+}
+
+struct Flood {
+  const char* name;
+  std::string bytes;
+};
+
+// After each flood the Wind slider is dragged to its left end: once its caption says so, the whole
+// flood has been read. The frame then shows no byte of it, and the slider still follows a drag.
+TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
+  const Flood floods[] = {{"random bytes", RandomBytes(kFloodBytes, 5)},
+                          {"mouse reports", MouseReportFlood(kFloodBytes, 7)}};
+  const std::vector<ConsoleCell> windAtLeftEnd = ReferenceFrame(kWindToLeftEndScript);
+  const std::vector<ConsoleCell> windAtRightEnd = ReferenceFrame(kWindToRightEndScript);
+  for (const Flood& flood : floods) {
+    SCOPED_TRACE(flood.name);
+    TmuxSession tmux(kWidth, kHeight, TermflagCommand());
+    ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
+    const int32_t before = ShownFrame(tmux);
+
+    PasteBytes(tmux, flood.bytes + kWindToLeftEnd);
+    ASSERT_TRUE(tmux.WaitForText("Wind: 0", 120s)) << tmux.Capture();
+    EXPECT_GT(ShownFrame(tmux), before);
+    EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
+    ExpectLayout(tmux, windAtLeftEnd);
+
+    tmux.SendBytes(kWindToRightEnd);
+    ASSERT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
+    ExpectLayout(tmux, windAtRightEnd);
+    const int32_t pid = ChildOfPane(tmux);
+    kill(pid, SIGTERM);
+    ExpectTerminalGivenBack(tmux, "termflag", "143");
+  }
+}
