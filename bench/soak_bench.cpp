@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -82,6 +83,14 @@ void BM_BlownUpClothPass(benchmark::State& state) {
     clock.Run(session);
   }
   clock.Report(state);
+  // None once the cloth has truly blown up (the pinned ones too: their neighbours' springs pull
+  // them), all where the value was harmless.
+  int32_t finite = 0;
+  for (int32_t i = 0; i < world.particleCount; ++i) {
+    const Vector4& p = world.particles[i]->position;
+    finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+  }
+  state.counters["finite_particles"] = finite;
 }
 BENCHMARK(BM_BlownUpClothPass)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
