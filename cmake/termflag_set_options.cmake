@@ -10,9 +10,10 @@ function(termflag_set_options target)
       target_compile_options(${target} PRIVATE -Werror)
     endif()
     if(TERMFLAG_SANITIZE)
-      target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=all
+      target_compile_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow
+                                               -fno-sanitize-recover=all
                                                -fno-omit-frame-pointer)
-      target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+      target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
     endif()
   endif()
 endfunction()

@@ -1,0 +1,4 @@
+#pragma once
+
+// Suspends the thread between two passes of the frame loop.
+void PauseMilliseconds(int milliseconds);

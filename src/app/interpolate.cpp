@@ -1,0 +1,5 @@
+#include "app/interpolate.h"
+
+Vector4 Interpolate(const Vector4& a, const Vector4& b, double t) {
+  return a.Add(b.Subtract(a).Scale(t));
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "math3d/vector4.h"
+
+// A point mass of the cloth. force, acceleration and positionRate are scratch that every derivative
+// evaluation of the world rewrites.
+class Particle {
+ public:
+  double mass = 1.0;
+  // Radians. Set by the caller before each frame's steps; zero until then, so that a step of a
+  // world whose angles were never set is still defined.
+  double turbulenceAngle = 0.0;
+  Vector4 position;
+  Vector4 velocity;
+  Vector4 force;
+  Vector4 acceleration;
+  Vector4 positionRate;
+
+  // A new particle, owned by the caller, with every field copied.
+  Particle* Clone() const;
+  // Gravity is not in here: the world adds it afterwards, so that it does not depend on mass.
+  void ComputeRates();
+};

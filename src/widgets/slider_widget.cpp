@@ -1,0 +1,64 @@
+#include "widgets/slider_widget.h"
+
+#include <cstdio>
+
+#include "console/console_screen.h"
+#include "console/int32_range.h"
+
+static constexpr uint16_t kCaptionAttribute = 15;  // bright white on black
+static constexpr uint16_t kTrackAttribute = 7;     // grey on black
+
+SliderWidget::SliderWidget(int32_t x, int32_t y, int32_t width, int32_t height, const char* label,
+                           int32_t minValue, int32_t maxValue)
+    : Widget(x, y, width, height),
+      label(label),
+      handleX(ClampToInt32(int64_t{x} + width / 2)),
+      minValue(minValue),
+      maxValue(maxValue) {}
+
+int32_t SliderWidget::Value() const {
+  const double f = static_cast<double>(int64_t{handleX} - x - 1) / (width - 3.0);
+  const double v =
+      static_cast<double>(int64_t{maxValue} - minValue) * f + static_cast<double>(minValue);
+  return TruncateToInt32(v);
+}
+
+void SliderWidget::SetValue(int32_t value) {
+  double f = static_cast<double>(int64_t{value} - minValue) /
+             (static_cast<double>(maxValue) - static_cast<double>(minValue));
+  // Written so that NaN, from an empty range, also lands on the left end.
+  if (!(f >= 0.0)) {
+    f = 0.0;
+  }
+  if (f > 1.0) {
+    f = 1.0;
+  }
+  handleX = TruncateToInt32(static_cast<double>(int64_t{x} + 1) +
+                            static_cast<double>(int64_t{width} - 3) * f);
+}
+
+void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
+  int64_t column = lastX;
+  if (column < int64_t{x} + 1) {
+    column = int64_t{x} + 1;
+  }
+  if (column > int64_t{x} + width - 2) {
+    column = int64_t{x} + width - 2;
+  }
+  handleX = ClampToInt32(column);
+}
+
+void SliderWidget::Draw(ConsoleScreen& screen) {
+  std::snprintf(captionText, sizeof(captionText), "%s: %d", label.c_str(),
+                static_cast<int>(Value()));
+  screen.SetCursorPosition(x, y);
+  screen.DrawText(captionText, x, y, kCaptionAttribute);
+  // Coordinates beyond the 32-bit range saturate, which keeps them off every grid.
+  const int32_t trackRow = ClampToInt32(int64_t{y} + 1);
+  for (int32_t i = 0; i < width; ++i) {
+    screen.PutCell(ClampToInt32(int64_t{x} + i), trackRow, '=', kTrackAttribute);
+  }
+  screen.PutCell(x, trackRow, '[', kTrackAttribute);
+  screen.PutCell(ClampToInt32(int64_t{x} + width - 1), trackRow, ']', kTrackAttribute);
+  screen.PutCell(handleX, trackRow, 'H', kTrackAttribute);
+}

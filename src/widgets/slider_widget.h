@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "widgets/widget.h"
+
+// A horizontal slider: a caption "label: value" on its row, and below it a track "[====H===]" whose
+// handle positions x + 1 to x + width - 2 stand for minValue to maxValue. The value is not stored
+// but read off the handle's column. Requires width > 3 and maxValue != minValue.
+class SliderWidget : public Widget {
+ public:
+  SliderWidget(int32_t x, int32_t y, int32_t width, int32_t height, const char* label,
+               int32_t minValue, int32_t maxValue);
+
+  // The truncated linear interpolation of the range at the handle's column.
+  int32_t Value() const;
+  // Places the handle for value, clamped to the range. The truncation may leave Value below it.
+  void SetValue(int32_t value);
+  // Moves the handle to the pointer column of the previous event, so it trails the pointer by one
+  // event; dx and dy are not used.
+  void OnDrag(int32_t dx, int32_t dy) override;
+  void Draw(ConsoleScreen& screen) override;
+
+  std::string label;
+  char captionText[256] = {};  // as last drawn; a longer caption is cut to 255 characters
+  int32_t handleX;
+  int32_t minValue;
+  int32_t maxValue;
+};

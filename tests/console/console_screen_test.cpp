@@ -1,0 +1,222 @@
+#include "console/console_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "console/memory_console_device.h"
+
+static constexpr int32_t kWidth = 100;
+static constexpr int32_t kHeight = 60;
+
+// Logs the order of the calls that set the console up.
+class SetUpLogDevice : public MemoryConsoleDevice {
+ public:
+  void SetBufferSize(int32_t width, int32_t height) override {
+    log.push_back("buffer " + std::to_string(width) + "x" + std::to_string(height));
+    MemoryConsoleDevice::SetBufferSize(width, height);
+  }
+  void SetWindowSize(int32_t width, int32_t height) override {
+    log.push_back("window " + std::to_string(width) + "x" + std::to_string(height));
+    MemoryConsoleDevice::SetWindowSize(width, height);
+  }
+  void SetMouseInputMode() override {
+    log.push_back("mouse input");
+    MemoryConsoleDevice::SetMouseInputMode();
+  }
+  void HideCursor() override {
+    log.push_back("hide cursor");
+    MemoryConsoleDevice::HideCursor();
+  }
+
+  std::vector<std::string> log;
+};
+
+// The grid as text, one character per cell, rows joined with '|'.
+static std::string GridText(const ConsoleScreen& screen) {
+  std::string text;
+  for (int32_t y = 0; y < screen.height; ++y) {
+    if (y > 0) {
+      text += '|';
+    }
+    for (int32_t x = 0; x < screen.width; ++x) {
+      text += screen.cells[y * screen.width + x].asciiChar;
+    }
+  }
+  return text;
+}
+
+static const ConsoleCell& CellAt(const ConsoleScreen& screen, int32_t x, int32_t y) {
+  return screen.cells[y * screen.width + x];
+}
+
+TEST(ConsoleScreen, ConstructionSizesTheConsoleThenSetsInputAndCursor) {
+  SetUpLogDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+
+  EXPECT_EQ(device.log, (std::vector<std::string>{"buffer 100x60", "window 100x60", "mouse input",
+                                                  "hide cursor"}));
+  EXPECT_EQ(device.writeCellsCalls, 0);
+  EXPECT_EQ(device.waitingInputCountCalls, 0);
+  EXPECT_EQ(screen.device, &device);
+  EXPECT_EQ(screen.width, kWidth);
+  EXPECT_EQ(screen.height, kHeight);
+  EXPECT_EQ(screen.widgetCount, 0);
+  EXPECT_EQ(screen.mouseDown, 0);
+  EXPECT_EQ(screen.dragWidget, nullptr);
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    const ConsoleCell& cell = screen.cells[i];
+    ASSERT_EQ(cell.asciiChar, 0);
+    ASSERT_EQ(cell.unused, 0);
+    ASSERT_EQ(cell.attributes, 0);
+  }
+}
+
+TEST(ConsoleScreen, ANegativeCellCountFailsAsAnAllocation) {
+  MemoryConsoleDevice device;
+  EXPECT_THROW(ConsoleScreen(device, -1, kHeight), std::bad_array_new_length);
+  EXPECT_THROW(ConsoleScreen(device, kWidth, -3), std::bad_array_new_length);
+}
+
+TEST(ConsoleScreen, DrawingWritesTheCharacterAndAttributeButNeverTheUnusedByte) {
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    screen.cells[i].unused = 'u';
+  }
+  screen.Clear(' ', 15);
+  screen.PutCell(4, 2, 'p', 0x1e);
+  screen.DrawText("ab", 7, 3, 0x2c);
+  screen.DrawLine(0, 5, 2, 5, 'l', 4);
+
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    ASSERT_EQ(screen.cells[i].unused, 'u') << "cell " << i;
+  }
+  EXPECT_EQ(CellAt(screen, 4, 2).asciiChar, 'p');
+  EXPECT_EQ(CellAt(screen, 4, 2).attributes, 0x1e);
+  EXPECT_EQ(CellAt(screen, 8, 3).asciiChar, 'b');
+  EXPECT_EQ(CellAt(screen, 8, 3).attributes, 0x2c);
+  EXPECT_EQ(CellAt(screen, 2, 5).asciiChar, 'l');
+  EXPECT_EQ(CellAt(screen, 2, 5).attributes, 4);
+  EXPECT_EQ(CellAt(screen, 3, 5).asciiChar, ' ');
+  EXPECT_EQ(CellAt(screen, 3, 5).attributes, 15);
+}
+
+TEST(ConsoleScreen, ClearFillsEveryCell) {
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  screen.PutCell(99, 59, 'x', 3);
+  screen.Clear(' ', 15);
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    ASSERT_EQ(screen.cells[i].asciiChar, ' ');
+    ASSERT_EQ(screen.cells[i].attributes, 15);
+  }
+}
+
+TEST(ConsoleScreen, PutCellIgnoresPositionsOutsideTheGrid) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  const struct {
+    int32_t x;
+    int32_t y;
+  } outside[] = {{-1, 0},   {0, -1},   {kWidth, 0}, {0, kHeight}, {kMin, 0},
+                 {0, kMin}, {kMax, 0}, {0, kMax},   {kMin, kMax}, {kMax, kMin}};
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  screen.Clear('.', 15);
+  const std::string blank = GridText(screen);
+  for (const auto& p : outside) {
+    screen.PutCell(p.x, p.y, '#', 1);
+    ASSERT_EQ(GridText(screen), blank) << "(" << p.x << ", " << p.y << ")";
+  }
+
+  screen.PutCell(kWidth - 1, kHeight - 1, '#', 1);
+  screen.PutCell(0, 0, '#', 1);
+  std::string expected = blank;
+  expected.front() = '#';
+  expected.back() = '#';
+  EXPECT_EQ(GridText(screen), expected);
+}
+
+TEST(ConsoleScreen, DrawTextRunsOnAcrossRowsAndStopsAtTheGridsEnds) {
+  constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  struct Placed {
+    int32_t x;
+    int32_t y;
+    char ch;
+  };
+  const struct {
+    const char* text;
+    int32_t x;
+    int32_t y;
+    std::vector<Placed> cells;
+  } cases[] = {
+      {"abc", 3, 4, {{3, 4, 'a'}, {4, 4, 'b'}, {5, 4, 'c'}}},
+      {"abc", kWidth - 1, 0, {{kWidth - 1, 0, 'a'}, {0, 1, 'b'}, {1, 1, 'c'}}},
+      {"abcde",
+       kWidth - 2,
+       kHeight - 1,
+       {{kWidth - 2, kHeight - 1, 'a'}, {kWidth - 1, kHeight - 1, 'b'}}},
+      {"", 0, 0, {}},
+      // A start before the first cell drops what falls before it.
+      {"abcdef", -2, 0, {{0, 0, 'c'}, {1, 0, 'd'}, {2, 0, 'e'}, {3, 0, 'f'}}},
+      {"xyz", kWidth - 1, -1, {{0, 0, 'y'}, {1, 0, 'z'}}},
+      {"abc", kMin, kMin, {}},
+      {"abc", kMax, kMax, {}},
+      {"abc", kMax, -1, {}},
+      // Bytes are stored unchanged, control characters included.
+      {"\x1b\t\x7f", 0, 2, {{0, 2, '\x1b'}, {1, 2, '\t'}, {2, 2, '\x7f'}}},
+  };
+  for (const auto& c : cases) {
+    MemoryConsoleDevice device;
+    ConsoleScreen screen(device, kWidth, kHeight);
+    screen.Clear('.', 15);
+    std::string expected = GridText(screen);
+    for (const Placed& p : c.cells) {
+      expected[p.y * (kWidth + 1) + p.x] = p.ch;
+    }
+    screen.DrawText(c.text, c.x, c.y, 6);
+    EXPECT_EQ(GridText(screen), expected)
+        << '"' << c.text << "\" at (" << c.x << ", " << c.y << ")";
+    for (const Placed& p : c.cells) {
+      EXPECT_EQ(CellAt(screen, p.x, p.y).attributes, 6);
+    }
+  }
+}
+
+TEST(ConsoleScreen, SetCursorPositionSendsTheCoordinatesAs16Bit) {
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  screen.SetCursorPosition(3, 57);
+  EXPECT_EQ(device.cursorX, 3);
+  EXPECT_EQ(device.cursorY, 57);
+  screen.SetCursorPosition(65536 + 12, -1);
+  EXPECT_EQ(device.cursorX, 12);
+  EXPECT_EQ(device.cursorY, -1);
+}
+
+TEST(ConsoleScreen, PresentWritesTheWholeGridOnceAndKeepsIt) {
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  screen.Clear(' ', 15);
+  screen.DrawText("Frame: 1", 86, 57, 8);
+  const std::string composed = GridText(screen);
+
+  screen.PresentAndPollInput();
+
+  ASSERT_EQ(device.writes.size(), 1u);
+  const std::vector<ConsoleCell>& written = device.writes[0];
+  ASSERT_EQ(written.size(), static_cast<size_t>(kWidth * kHeight));
+  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
+    ASSERT_EQ(written[i].asciiChar, screen.cells[i].asciiChar);
+    ASSERT_EQ(written[i].attributes, screen.cells[i].attributes);
+  }
+  EXPECT_EQ(GridText(screen), composed);
+  EXPECT_EQ(device.waitingInputCountCalls, 1);
+  EXPECT_EQ(device.readInputCalls, 0);
+}

@@ -1,0 +1,118 @@
+// Runs the termflag-replay binary itself: its exit status and messages are its interface.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+Result RunTool(const std::string& arguments) {
+  const std::string command = std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1";
+  Result result;
+  std::FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return result;
+  }
+  char chunk[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+    result.output.append(chunk, n);
+  }
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+class ReplayToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/termflag-replay-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::string dir;
+};
+
+}  // namespace
+
+TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
+  const Result r = RunTool("--help");
+  EXPECT_EQ(r.status, 0);
+  for (const char* option :
+       {"--script", "--frames", "--dump", "--particles", "--out", "--ansi", "--asciicast"}) {
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+  }
+}
+
+TEST_F(ReplayToolTest, DumpsTheLastPassByDefault) {
+  const Result r = RunTool("--frames 3");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.output.rfind("frame 2\n", 0), 0u);
+  EXPECT_EQ(r.output.find("frame 0"), std::string::npos);
+  EXPECT_EQ(r.output.size(), 8 + 60 * 101 + 60 * 201u);
+}
+
+TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
+  const std::string script = Write("bad.txt", "@ 1\nmouse 1 2 1\nwiggle\n");
+  const std::string out = dir + "/dump.txt";
+  struct Case {
+    std::string arguments;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--script " + script + " --out " + out,
+       "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\" or \"key\"\n"},
+      {"--bogus", "termflag-replay: unknown option '--bogus' (see --help)\n"},
+      {"--script " + dir + "/missing.txt", "termflag-replay: cannot read script '" + dir +
+                                               "/missing.txt': No such file or directory\n"},
+      {"--out " + dir + "/no/such/dir/dump.txt",
+       "termflag-replay: cannot write '" + dir +
+           "/no/such/dir/dump.txt': No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments);
+    EXPECT_NE(r.status, 0) << c.arguments;
+    EXPECT_EQ(r.output, c.message) << c.arguments;
+  }
+  // The bad script's run wrote nothing.
+  EXPECT_EQ(Read(out), "");
+}
+
+TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
+  const std::string script =
+      Write("drag.txt", "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 40 1\n@ 5\nmouse 58 40 0\n");
+  const std::string common = "--script " + script + " --frames 12 --dump 0,5,last --particles";
+  ASSERT_EQ(RunTool(common + " --out " + dir + "/a.txt").status, 0);
+  ASSERT_EQ(RunTool(common + " --out " + dir + "/b.txt").status, 0);
+  const std::string a = Read(dir + "/a.txt");
+  EXPECT_EQ(a, Read(dir + "/b.txt"));
+  EXPECT_NE(a.find("frame 0\n"), std::string::npos);
+  EXPECT_NE(a.find("frame 5\n"), std::string::npos);
+  EXPECT_NE(a.find("frame 11\n"), std::string::npos);
+  EXPECT_EQ(a.find("frame 1\n"), std::string::npos);
+  EXPECT_NE(a.find("particles 24\n"), std::string::npos);
+}

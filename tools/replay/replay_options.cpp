@@ -1,0 +1,152 @@
+#include "tools/replay/replay_options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+#include <vector>
+
+const char kReplayUsage[] =
+    "Usage: termflag-replay [--script FILE] [--frames N] [--dump LIST] [--particles]\n"
+    "                       [--out FILE] [--ansi FILE] [--asciicast FILE]\n"
+    "\n"
+    "Runs termflag headless for N passes, without pausing, feeding it the console input of a\n"
+    "script, and writes the frames it presented.\n"
+    "\n"
+    "  --script FILE     input records to replay (default: none). Lines:\n"
+    "                      @ N            the following records wait for pass N (from 0)\n"
+    "                      mouse X Y B    a mouse record at column X, row Y, buttons B\n"
+    "                                     (bit 0 left, bit 1 right, bit 2 middle)\n"
+    "                      key            a record that is not a mouse record\n"
+    "                    Blank lines and lines starting with # are ignored.\n"
+    "  --frames N        number of passes to run (default 1)\n"
+    "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
+    "                    (default 'last')\n"
+    "  --particles       after each dumped frame, the flag's particles (x y z w, %.17g)\n"
+    "  --out FILE        write the frame dump to FILE (default: standard output)\n"
+    "  --ansi FILE       write the byte stream the terminal device would have written\n"
+    "  --asciicast FILE  write an asciicast v2 recording, one event per pass, 0.033 s apart\n"
+    "                    (play it with: asciinema play FILE)\n"
+    "  --help            show this text\n"
+    "\n"
+    "Frame dump: 'frame n', then 60 lines of 100 characters (bytes outside 32..126 as '?'),\n"
+    "then 60 lines of 200 hex digits, the low byte of each cell's attribute.\n";
+
+namespace {
+
+bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
+  if (text.empty() || text[0] == '-' || text[0] == '+') {
+    return false;
+  }
+  errno = 0;
+  char* end = nullptr;
+  const long long parsed = std::strtoll(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < low || parsed > std::numeric_limits<int32_t>::max()) {
+    return false;
+  }
+  value = parsed;
+  return true;
+}
+
+bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string& error) {
+  options.dumpAll = false;
+  options.dumpLast = false;
+  options.dumpPasses.clear();
+  std::istringstream items(text);
+  std::string item;
+  bool any = false;
+  while (std::getline(items, item, ',')) {
+    any = true;
+    int64_t pass = 0;
+    if (item == "all") {
+      options.dumpAll = true;
+    } else if (item == "last") {
+      options.dumpLast = true;
+    } else if (ParseCount(item, 0, pass)) {
+      options.dumpPasses.insert(pass);
+    } else {
+      error = "--dump: '" + item + "' is not a pass number, 'all' or 'last'";
+      return false;
+    }
+  }
+  if (!any || text.back() == ',') {
+    error = "--dump needs a comma-separated list of pass numbers, 'all' or 'last'";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
+                        std::string& error) {
+  std::vector<std::string> args(argv, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool hasValue = false;
+    const std::size_t equals = name.find('=');
+    if (name.rfind("--", 0) == 0 && equals != std::string::npos) {
+      value = name.substr(equals + 1);
+      name = name.substr(0, equals);
+      hasValue = true;
+    }
+    auto takeValue = [&]() {
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          error = name + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      return true;
+    };
+
+    if (name == "--help" || name == "-h") {
+      options.help = true;
+    } else if (name == "--particles") {
+      options.particles = true;
+    } else if (name == "--script" || name == "--out" || name == "--ansi" || name == "--asciicast") {
+      if (!takeValue()) {
+        return false;
+      }
+      if (value.empty()) {
+        error = name + " needs a file name";
+        return false;
+      }
+      std::string& path = name == "--script" ? options.scriptPath
+                          : name == "--out"  ? options.outPath
+                          : name == "--ansi" ? options.ansiPath
+                                             : options.asciicastPath;
+      path = value;
+    } else if (name == "--frames") {
+      if (!takeValue()) {
+        return false;
+      }
+      if (!ParseCount(value, 1, options.frames)) {
+        error = "--frames needs a whole number from 1 to 2147483647, not '" + value + "'";
+        return false;
+      }
+    } else if (name == "--dump") {
+      if (!takeValue() || !ParseDumpList(value, options, error)) {
+        return false;
+      }
+    } else {
+      error = "unknown option '" + args[i] + "' (see --help)";
+      return false;
+    }
+    if (hasValue && (name == "--help" || name == "-h" || name == "--particles")) {
+      error = name + " takes no value";
+      return false;
+    }
+  }
+  for (int64_t pass : options.dumpPasses) {
+    if (pass >= options.frames) {
+      error = "--dump: pass " + std::to_string(pass) + " is not run (--frames " +
+              std::to_string(options.frames) + " runs passes 0 to " +
+              std::to_string(options.frames - 1) + ")";
+      return false;
+    }
+  }
+  return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+// The command line of termflag-replay.
+struct ReplayOptions {
+  std::string scriptPath;  // empty: no input at all
+  int64_t frames = 1;
+  bool dumpAll = false;
+  bool dumpLast = true;  // the default when --dump is not given
+  std::set<int64_t> dumpPasses;
+  bool particles = false;
+  std::string outPath;  // empty: standard output
+  std::string ansiPath;
+  std::string asciicastPath;
+  bool help = false;
+
+  bool ShouldDump(int64_t pass) const {
+    return dumpAll || (dumpLast && pass == frames - 1) || dumpPasses.count(pass) != 0;
+  }
+};
+
+// Parses the arguments after the program name. On a bad command line returns false and sets
+// `error` to a message naming the problem.
+bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
+                        std::string& error);
+
+// What --help prints.
+extern const char kReplayUsage[];

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <string>
+#include <vector>
+
+#include "console/console_input_record.h"
+
+// One input record of a replay script, with the pass whose presentation finds it waiting.
+struct ScriptedRecord {
+  int64_t pass = 0;
+  ConsoleInputRecord record;
+};
+
+// The records of a replay script, in script order (their passes never decrease).
+struct ReplayScript {
+  std::vector<ScriptedRecord> records;
+};
+
+// Reads a script in the replay format. On a bad line returns false and sets `error` to the line
+// number and what was expected there; `script` is then left empty.
+bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error);

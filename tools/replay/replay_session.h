@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "app/application.h"
+#include "app/frame_loop.h"
+#include "console/console_cell.h"
+#include "console/memory_console_device.h"
+#include "tools/replay/replay_script.h"
+
+// The real application run headless: a memory device, no pause between passes, and the script's
+// records queued so that the presentation of their pass finds them waiting.
+class ReplaySession {
+ public:
+  explicit ReplaySession(ReplayScript script);
+  ReplaySession(const ReplaySession&) = delete;
+  ReplaySession& operator=(const ReplaySession&) = delete;
+
+  // Runs pass number `passesRun`; `frame` then holds the grid that pass presented.
+  void RunPass();
+
+  MemoryConsoleDevice device;
+  Application app;
+  FrameLoop loop;
+  ReplayScript script;
+  int64_t passesRun = 0;
+  std::vector<ConsoleCell> frame;
+
+ private:
+  std::size_t nextRecord = 0;
+};
