@@ -78,6 +78,8 @@ TEST_F(Win32ConsoleDeviceTest, MouseInputModeLeavesOnlyMouseEventsAndTurnsQuickE
   device.SetMouseInputMode();
   DWORD mode = InputMode();
   EXPECT_NE(mode & ENABLE_MOUSE_INPUT, 0u);
+  // Only with the extended flags does the console take the QuickEdit bit from the mode at all.
+  EXPECT_NE(mode & ENABLE_EXTENDED_FLAGS, 0u);
   EXPECT_EQ(mode & ENABLE_QUICK_EDIT_MODE, 0u) << "QuickEdit would take the clicks";
   EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                     ENABLE_WINDOW_INPUT | ENABLE_INSERT_MODE),
