@@ -30,8 +30,8 @@ struct SavedConsoleState {
 
 static SavedConsoleState savedState;
 
-// A hidden cursor of size 1 still shows a caret in some consoles (Wine's); the default size does
-// not.
+// The hidden cursor keeps the size the console reported, or the consoles' default where it could
+// not be read, rather than size 1, which Wine's console has been seen to draw as a caret.
 constexpr DWORD kDefaultCursorSize = 25;
 
 static void RestoreConsole() {
