@@ -13,16 +13,12 @@
 
 #include "frame_check.h"
 #include "probe_frame.h"
+#include "terminal_given_back.h"
 #include "tmux_session.h"
 
-// The probe runs under a shell that survives it (Ctrl+C reaches the whole pane), then reports the
-// exit status and the terminal settings it left behind.
 static std::vector<std::string> ProbeCommand(const std::string& redirection = "",
                                              const std::string& prelude = "") {
-  return {"/bin/sh", "-c",
-          "trap : INT; ulimit -c 0; " + prelude + "\"$0\" " + redirection +
-              "; echo \"probe-exit=$?\"; stty -a; exec sleep 100000",
-          TERMFLAG_PROBE_PATH};
+  return {"/bin/sh", "-c", ReportingShell("probe", TERMFLAG_PROBE_PATH, redirection, prelude)};
 }
 
 // The state letter of /proc/<pid>/stat (R, S, T, Z...), or "" once the process is gone.
@@ -72,25 +68,8 @@ class TerminalDeviceEndToEnd : public testing::Test {
     EXPECT_TRUE(shown) << difference << "\n" << tmux.Capture();
   }
 
-  // After the probe has ended: the shell's stty shows a cooked terminal, and tmux sees the main
-  // screen, a visible cursor, auto-wrap and no mouse reporting.
   void ExpectRestored(const TmuxSession& tmux, const std::string& exitStatus) {
-    ASSERT_TRUE(tmux.WaitForText("probe-exit=" + exitStatus)) << tmux.Capture();
-    ASSERT_TRUE(tmux.WaitForText("icanon")) << tmux.Capture();
-    std::istringstream words(tmux.Capture());
-    std::vector<std::string> settings;
-    std::string word;
-    while (words >> word) {
-      settings.push_back(word.back() == ';' ? word.substr(0, word.size() - 1) : word);
-    }
-    for (const char* flag : {"echo", "icanon", "isig", "icrnl", "opost"}) {
-      EXPECT_NE(std::find(settings.begin(), settings.end(), flag), settings.end()) << flag;
-      EXPECT_EQ(std::find(settings.begin(), settings.end(), std::string("-") + flag),
-                settings.end())
-          << flag;
-    }
-    EXPECT_EQ(tmux.Format("#{alternate_on} #{cursor_flag} #{wrap_flag}"), "0 1 1");
-    EXPECT_EQ(tmux.Format("#{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag}"), "0 0 0");
+    ExpectTerminalGivenBack(tmux, "probe", exitStatus);
   }
 };
 

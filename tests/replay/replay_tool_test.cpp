@@ -116,3 +116,27 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   EXPECT_EQ(a.find("frame 1\n"), std::string::npos);
   EXPECT_NE(a.find("particles 24\n"), std::string::npos);
 }
+
+TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
+  const std::string ansi = dir + "/run.ans";
+  const std::string cast = dir + "/run.cast";
+  ASSERT_EQ(
+      RunTool("--frames 5 --ansi " + ansi + " --asciicast " + cast + " --out /dev/null").status, 0);
+  const std::string stream = Read(ansi);
+  EXPECT_EQ(stream.rfind("\x1b[?1049h", 0), 0u) << "starts on the alternate screen";
+  EXPECT_NE(stream.find("3D Graphics and physics engine"), std::string::npos);
+  EXPECT_NE(stream.find("\x1b[?1049l"), std::string::npos) << "ends on the main screen";
+
+  std::istringstream lines(Read(cast));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "{\"version\": 2, \"width\": 100, \"height\": 60}");
+  const char* const times[] = {"[0.000, \"o\", \"", "[0.033, \"o\", \"", "[0.066, \"o\", \"",
+                               "[0.099, \"o\", \"", "[0.132, \"o\", \""};
+  for (const char* time : times) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(time, 0), 0u) << line.substr(0, 40);
+    EXPECT_EQ(line.substr(line.size() - 2), "\"]");
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+}

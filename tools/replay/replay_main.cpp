@@ -5,20 +5,26 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "app/report_exception.h"
 #include "console/console_screen.h"
+#include "console/terminal/terminal_sequences.h"
+#include "tools/replay/asciicast_writer.h"
 #include "tools/replay/frame_dump.h"
 #include "tools/replay/replay_options.h"
 #include "tools/replay/replay_script.h"
 #include "tools/replay/replay_session.h"
+#include "tools/replay/terminal_stream.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
+// The recording's clock: one pass every 33 ms, as the interactive loop paces them.
+constexpr double kSecondsPerPass = 0.033;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "termflag-replay: %s\n", message.c_str());
@@ -94,26 +100,70 @@ int main(int argc, char** argv) {
     return Fail(error);
   }
 
+  OutputFile ansi;
+  if (!options.ansiPath.empty() && !ansi.Open(options.ansiPath, "wb", error)) {
+    return Fail(error);
+  }
+  OutputFile asciicast;
+  if (!options.asciicastPath.empty() && !asciicast.Open(options.asciicastPath, "w", error)) {
+    return Fail(error);
+  }
+
   try {
     ReplaySession session(std::move(script));
+    const int32_t width = session.app.screen->width;
+    const int32_t height = session.app.screen->height;
+    TerminalStream stream(width, height);
+    std::unique_ptr<AsciicastWriter> recording;
+    if (asciicast.file != nullptr) {
+      recording = std::make_unique<AsciicastWriter>(asciicast.file, width, height);
+    }
+    if (ansi.file != nullptr) {
+      std::fputs(stream.Start().c_str(), ansi.file);
+    }
     for (int64_t pass = 0; pass < options.frames; ++pass) {
       session.RunPass();
       if (options.ShouldDump(pass)) {
-        WriteFrameDump(dump.file, pass, session.frame.data(), session.app.screen->width,
-                       session.app.screen->height);
+        WriteFrameDump(dump.file, pass, session.frame.data(), width, height);
         if (options.particles) {
           WriteParticleDump(dump.file, *session.app.flag);
         }
       }
+      if (ansi.file == nullptr && recording == nullptr) {
+        continue;
+      }
+      const std::string bytes = stream.Frame(session.frame.data(), width, height,
+                                             session.device.cursorX, session.device.cursorY);
+      if (ansi.file != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), ansi.file);
+      }
+      if (recording != nullptr) {
+        // A recording takes no input, so it leaves out the mouse modes and the alternate screen:
+        // played back, it must not leave the viewer's terminal reporting the mouse.
+        std::string event = bytes;
+        if (pass == 0) {
+          event = std::string(kCursorHidden) + std::string(kAutoWrapOff) + event;
+        }
+        if (pass == options.frames - 1) {
+          event +=
+              std::string(kResetAttributes) + std::string(kAutoWrapOn) + std::string(kCursorShown);
+        }
+        recording->Output(static_cast<double>(pass) * kSecondsPerPass, event);
+      }
+    }
+    if (ansi.file != nullptr) {
+      std::fputs(stream.End().c_str(), ansi.file);
     }
   } catch (...) {
     ReportException(std::current_exception(), stderr);
     return kRunError;
   }
 
-  if (!dump.Close(error)) {
-    std::fprintf(stderr, "termflag-replay: %s\n", error.c_str());
-    return kRunError;
+  for (OutputFile* output : {&dump, &ansi, &asciicast}) {
+    if (!output->Close(error)) {
+      std::fprintf(stderr, "termflag-replay: %s\n", error.c_str());
+      return kRunError;
+    }
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "console/terminal/locale_charset.h"
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/restore_sequence.h"
+#include "console/terminal/screen_modes.h"
 #include "console/terminal/terminal_sequences.h"
 #include "console/terminal/terminal_write.h"
 
@@ -28,19 +29,6 @@ static constexpr int32_t kFrameStallMilliseconds = 2000;
 static constexpr int32_t kRestoreStallMilliseconds = 500;
 // Input read per poll, at most: a flood of pasted bytes cannot hold up a pass.
 static constexpr size_t kInputBytesPerPoll = 64 * 1024;
-
-struct ModeChange {
-  std::string_view make;
-  std::string_view undo;
-};
-
-static constexpr ModeChange kScreenModes[] = {
-    {kAlternateScreenOn, kAlternateScreenOff},
-    {kCursorHidden, kCursorShown},
-    {kAutoWrapOff, kAutoWrapOn},
-    {kMouseButtonEventsOn, kMouseButtonEventsOff},
-    {kMouseSgrCoordinatesOn, kMouseSgrCoordinatesOff},
-};
 
 // What the signal handlers use lives in static storage, where a handler can reach it; hence one
 // device at a time. The main line changes it only with the asynchronous signals blocked.
@@ -305,18 +293,11 @@ TerminalDevice::TerminalDevice() {
     ReadWindowSize();
     encoder.utf8 =
         LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
-    std::string start;
+    const std::string start = ScreenModesOn();
     {
       SignalBlock block;
-      for (const ModeChange& mode : kScreenModes) {
-        restoreSequence.Register(mode.undo);
-        AppendResume(mode.make);
-        start += mode.make;
-      }
-      // A frame cut short by the end of the program leaves its colours set and perhaps a
-      // synchronized update open.
-      restoreSequence.Register(kResetAttributes);
-      restoreSequence.Register(kSynchronizedUpdateEnd);
+      RegisterScreenModesOff(restoreSequence);
+      AppendResume(start);
     }
     Send(start);
   } catch (...) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/terminal_sequences.h"
@@ -54,7 +55,7 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
   if (terminalWidth <= 0 || terminalHeight <= 0) {
     return;
   }
-  ComposeTarget(cells, width);
+  ComposeTarget(cells, width, valid);
 
   const size_t start = out.size();
   out += kSynchronizedUpdateBegin;
@@ -63,7 +64,9 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
     Repaint(out);
   }
   for (int32_t row = 0; row < static_cast<int32_t>(terminalRowOf.size()); ++row) {
-    EncodeRow(row, out);
+    if (rowChanged[row]) {
+      EncodeRow(row, out);
+    }
   }
   MoveCursor(std::clamp(cursorX, 0, terminalWidth - 1), std::clamp(cursorY, 0, terminalHeight - 1),
              -1, out);
@@ -77,9 +80,8 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
 }
 
 void TerminalEncoder::Layout(int32_t width, int32_t height) {
-  if (valid && width == gridWidth && height == gridHeight &&
-      terminalWidth == paintedTerminalWidth && terminalHeight == paintedTerminalHeight &&
-      utf8 == paintedUtf8) {
+  if (width == gridWidth && height == gridHeight && terminalWidth == paintedTerminalWidth &&
+      terminalHeight == paintedTerminalHeight && utf8 == paintedUtf8) {
     return;
   }
   valid = false;
@@ -107,6 +109,8 @@ void TerminalEncoder::Layout(int32_t width, int32_t height) {
   const size_t trackedCells = terminalRowOf.size() * static_cast<size_t>(columns);
   target.assign(trackedCells, 0);
   shown.assign(trackedCells, 0);
+  previousCells.assign(static_cast<size_t>(gridRows) * columns, ConsoleCell{});
+  rowChanged.assign(terminalRowOf.size(), 1);
 
   for (int32_t byte = 0; byte < 256; ++byte) {
     const bool printable = byte >= 32 && byte <= 126;
@@ -120,12 +124,22 @@ void TerminalEncoder::Layout(int32_t width, int32_t height) {
   }
 }
 
-void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width) {
+void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows) {
+  if (columns == 0) {
+    return;
+  }
+  const size_t rowBytes = static_cast<size_t>(columns) * sizeof(ConsoleCell);
   for (int32_t row = 0; row < gridRows; ++row) {
     if (row == noticeRow) {
       continue;
     }
     const ConsoleCell* source = cells + static_cast<size_t>(row) * width;
+    ConsoleCell* previous = &previousCells[static_cast<size_t>(row) * columns];
+    rowChanged[row] = !reuseRows || std::memcmp(previous, source, rowBytes) != 0;
+    if (!rowChanged[row]) {
+      continue;
+    }
+    std::memcpy(previous, source, rowBytes);
     CellKey* keys = &target[static_cast<size_t>(row) * columns];
     for (int32_t column = 0; column < columns; ++column) {
       const uint8_t glyph = glyphOf[static_cast<uint8_t>(source[column].asciiChar)];
@@ -276,6 +290,10 @@ int32_t TerminalEncoder::PlanMove(bool known, int32_t fromColumn, int32_t fromRo
       relative.horizontal = MovePlan::kReturn;
       horizontalCost = returnCost;
     }
+    if (right < 0 && -right < horizontalCost) {
+      relative.horizontal = MovePlan::kBackspaces;
+      horizontalCost = -right;
+    }
     if (down == 0 && right > 0 && trackedRow >= 0) {
       const int32_t rewriteCost = RewriteCost(trackedRow, fromColumn, toColumn, horizontalCost);
       if (rewriteCost < horizontalCost) {
@@ -356,6 +374,11 @@ void TerminalEncoder::AppendHorizontalMove(const MovePlan& plan, int32_t toColum
       break;
     case MovePlan::kBack:
       AppendCursorBack(out, cursorColumn - toColumn);
+      break;
+    case MovePlan::kBackspaces:
+      for (int32_t column = cursorColumn; column > toColumn; --column) {
+        out += kBackspace;
+      }
       break;
     case MovePlan::kReturn:
       out += kCarriageReturn;

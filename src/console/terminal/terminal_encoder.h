@@ -45,14 +45,14 @@ class TerminalEncoder {
   // One way to move the cursor: CUP, or a vertical part then a horizontal part.
   struct MovePlan {
     enum Vertical { kStay, kLineFeeds, kDown, kUp };
-    enum Horizontal { kKeep, kForward, kBack, kReturn, kRewrite };
+    enum Horizontal { kKeep, kForward, kBack, kBackspaces, kReturn, kRewrite };
     bool absolute = false;
     Vertical vertical = kStay;
     Horizontal horizontal = kKeep;
   };
 
   void Layout(int32_t width, int32_t height);
-  void ComposeTarget(const ConsoleCell* cells, int32_t width);
+  void ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows);
   void ComposeNotice(CellKey* row, int32_t width, int32_t height) const;
   void Repaint(std::string& out);
   void EncodeRow(int32_t trackedRow, std::string& out);
@@ -87,6 +87,10 @@ class TerminalEncoder {
   std::vector<int32_t> terminalRowOf;
   std::vector<CellKey> target;
   std::vector<CellKey> shown;
+  // The visible cells of the last grid, row by row, and which tracked rows need encoding: a row
+  // whose cells are as before already shows them.
+  std::vector<ConsoleCell> previousCells;
+  std::vector<uint8_t> rowChanged;
   uint8_t glyphOf[256] = {};
 
   bool cursorKnown = false;

@@ -23,8 +23,10 @@ constexpr std::string_view kSynchronizedUpdateEnd = "\x1b[?2026l";
 constexpr std::string_view kEraseScreen = "\x1b[2J";  // ED 2: fills with the current background
 constexpr std::string_view kResetAttributes = "\x1b[0m";
 constexpr std::string_view kCarriageReturn = "\r";
-constexpr std::string_view kLineFeed =
-    "\n";  // down one row; only OPOST would add a carriage return
+// Down one row; in raw mode no carriage return comes with it.
+constexpr std::string_view kLineFeed = "\n";
+// Left one column; with auto-wrap off it never goes back to the row above.
+constexpr std::string_view kBackspace = "\b";
 
 // SGR parameters of the 16 ANSI colours for a console colour (bits: blue 1, green 2, red 4,
 // intensity 8). ANSI numbers red 1, green 2, blue 4, so red and blue trade places; intensity

@@ -55,11 +55,12 @@ static void ExpectShowsFrame(const TerminalModel& model, const Grid& grid, bool 
   ASSERT_EQ(FirstFrameDifference(model, grid.cells.data(), grid.width, grid.height, check), "");
 }
 
-// No byte but ESC, CR and LF below 0x20, no DEL, and, without UTF-8, nothing above 0x7F.
+// No byte but ESC, CR, LF and BS below 0x20, no DEL, and, without UTF-8, nothing above 0x7F.
 static void ExpectOnlySafeBytes(const std::string& out, bool utf8) {
   for (size_t i = 0; i < out.size(); ++i) {
     const uint8_t byte = static_cast<uint8_t>(out[i]);
-    const bool control = (byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n');
+    const bool control =
+        (byte < 0x20 && byte != 0x1B && byte != '\r' && byte != '\n' && byte != '\b');
     ASSERT_FALSE(control || byte == 0x7F || (!utf8 && byte >= 0x80))
         << "byte " << static_cast<int>(byte) << " at " << i;
   }
@@ -188,7 +189,8 @@ TEST_F(EncoderTest, ChoosesTheCheapestMoveForEachGap) {
       {"back to near the start of a row is CR",
        {{30, 2}, {1, 3}, {25, 3}},
        "\x1b[3;31Hx\n\r\x1b[Cx\x1b[23Cx\x1b[H"},
-      {"back a little is CUB", {{30, 2}, {20, 3}}, "\x1b[3;31Hx\n\x1b[11Dx\x1b[H"},
+      {"back some way is CUB", {{30, 2}, {20, 3}}, "\x1b[3;31Hx\n\x1b[11Dx\x1b[H"},
+      {"back a column or two is BS", {{30, 2}, {29, 3}}, "\x1b[3;31Hx\n\b\bx\x1b[H"},
       {"the last column keeps the cursor there", {{39, 2}, {39, 3}}, "\x1b[3;40Hx\nx\x1b[H"},
   };
   for (const ChoiceCase& c : cases) {

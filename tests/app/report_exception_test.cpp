@@ -1,0 +1,38 @@
+#include "app/report_exception.h"
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string Report(std::exception_ptr error) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  ReportException(error, out);
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
+template <typename E>
+std::exception_ptr Thrown(E error) {
+  try {
+    throw error;
+  } catch (...) {
+    return std::current_exception();
+  }
+}
+
+}  // namespace
+
+TEST(ReportExceptionTest, ProgramErrorsPrintTheirTextEverythingElseIsUnknown) {
+  EXPECT_EQ(Report(Thrown("Could not find pointer in dictionary")),
+            "Exception: Could not find pointer in dictionary\n");
+  EXPECT_EQ(Report(Thrown(std::bad_alloc())), "Unknown exception was caught.\n");
+  EXPECT_EQ(Report(Thrown(42)), "Unknown exception was caught.\n");
+}
