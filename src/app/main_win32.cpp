@@ -1,31 +1,13 @@
-// The entry routine on Windows: runs the application on the process's console, and is the one place
-// that catches. The device is destroyed, and the console given back, before anything is printed.
+// termflag on the Windows console.
 #include <io.h>
 
 #include <cstdio>
-#include <exception>
+#include <memory>
 
-#include "app/application.h"
-#include "app/report_exception.h"
+#include "app/entry_routine.h"
 #include "console/win32/win32_console_device.h"
 
 int main() {
-  bool failed = false;
-  try {
-    Win32ConsoleDevice device;
-    Application app(device);
-    app.RunFrameLoop();
-  } catch (...) {
-    ReportException(std::current_exception(), stdout);
-    // Where standard output is not the console (redirected, say), the message would not be seen.
-    if (!_isatty(_fileno(stdout))) {
-      ReportException(std::current_exception(), stderr);
-    }
-    failed = true;
-  }
-  std::fputs("Press Enter...", stdout);
-  std::fflush(stdout);
-  std::getchar();
-  // An error is not a success.
-  return failed ? 1 : 0;
+  return RunEntryRoutine([] { return std::make_unique<Win32ConsoleDevice>(); },
+                         {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
 }
