@@ -39,7 +39,8 @@ std::unique_ptr<FramePresenter> MakePresenter(int32_t presenter) {
   }
 }
 
-// What one presenter cost on one scenario's steady-state frames, a sample a frame presented.
+// What one presenter cost on one scenario's steady-state frames: the bytes of each, from the
+// checked presentation, and a CPU time sample for each frame the benchmark presented.
 struct Lane {
   std::unique_ptr<FramePresenter> presenter;
   std::vector<double> bytes;
@@ -93,7 +94,6 @@ int32_t MedianChangedCells(const RecordedFrames& frames) {
 void PresentFrames(benchmark::State& state, const RecordedFrames* frames, Lane* lane) {
   BytePipe pipe;
   std::string drained;
-  lane->bytes.clear();
   lane->cpuMicroseconds.clear();
   size_t next = frames->frames.size();
   for (auto _ : state) {
@@ -110,7 +110,6 @@ void PresentFrames(benchmark::State& state, const RecordedFrames* frames, Lane* 
     drained.clear();
     pipe.Drain(drained);
     state.SetIterationTime(static_cast<double>(cpu) * 1e-9);
-    lane->bytes.push_back(static_cast<double>(drained.size()));
     lane->cpuMicroseconds.push_back(static_cast<double>(cpu) * 1e-3);
   }
   lane->presenter->Finish();
@@ -128,12 +127,15 @@ void PrintTable(const std::vector<Comparison>& comparisons) {
   for (const Comparison& comparison : comparisons) {
     double bytes[kPresenters];
     double cpu[kPresenters];
+    bool measured = true;
     for (int32_t presenter = 0; presenter < kPresenters; ++presenter) {
-      bytes[presenter] = Median(comparison.lanes[presenter].bytes);
-      cpu[presenter] = Median(comparison.lanes[presenter].cpuMicroseconds);
+      const Lane& lane = comparison.lanes[presenter];
+      measured = measured && !lane.cpuMicroseconds.empty();
+      bytes[presenter] = Median(lane.bytes);
+      cpu[presenter] = Median(lane.cpuMicroseconds);
     }
-    if (bytes[kNcurses] == 0.0 || cpu[kNcurses] == 0.0) {
-      continue;  // filtered out of this run
+    if (!measured) {
+      continue;  // a benchmark filter left some of it out
     }
     std::printf("%-14s %7d | %8.0f %8.0f %8.0f | %8.1f %8.1f %8.1f | %7.3f %8.3f\n",
                 comparison.scenario.name.c_str(), comparison.changedCells, bytes[kTermflag],
@@ -155,11 +157,13 @@ std::vector<Comparison> RecordAndCheck() {
     for (int32_t presenter = 0; presenter < kPresenters; ++presenter) {
       Lane& lane = comparison.lanes[presenter];
       lane.presenter = MakePresenter(presenter);
-      const std::string problem = CheckPresentation(*lane.presenter, comparison.frames);
+      std::vector<int64_t> bytes;
+      const std::string problem = CheckPresentation(*lane.presenter, comparison.frames, bytes);
       if (!problem.empty()) {
         throw std::runtime_error(comparison.scenario.name + " through " +
                                  kPresenterNames[presenter] + ", " + problem);
       }
+      lane.bytes.assign(bytes.begin() + std::min<size_t>(1, bytes.size()), bytes.end());
     }
     comparisons.push_back(std::move(comparison));
   }

@@ -7,11 +7,12 @@
 
 static constexpr int64_t kPasses = 300;
 
-// The Wind slider's track (row 57, handle columns 3 to 22), the ball's centre cell at the start,
-// and a cell of the empty sky right of the flag.
+// The Wind slider's track is row 57 from its '[' at column 2 to its ']' at 23; sweeping the
+// pointer from column 2 to 22 takes the handle to both ends. Then the ball's centre cell at the
+// start, and a cell of the empty sky right of the flag.
 static constexpr int32_t kTrackRow = 57;
-static constexpr int32_t kTrackLeft = 3;
-static constexpr int32_t kTrackRight = 22;
+static constexpr int32_t kTrackMiddle = 12;
+static constexpr int32_t kTrackSweep = 10;
 static constexpr int32_t kBallX = 50;
 static constexpr int32_t kBallY = 43;
 static constexpr int32_t kSkyX = 80;
@@ -51,12 +52,10 @@ std::vector<ReplayScenario> ReplayScenarios() {
     int32_t x;
     int32_t y;
   };
-  const int32_t trackMiddle = (kTrackLeft + kTrackRight) / 2;
-  const int32_t trackHalf = (kTrackRight - kTrackLeft) / 2;
   return {
       {"idle", kPasses, ReplayScript{}},
-      {"slider-drag", kPasses, Drag([=](int64_t pass) {
-         return Cell{trackMiddle + Triangle(pass, trackHalf), kTrackRow};
+      {"slider-drag", kPasses, Drag([](int64_t pass) {
+         return Cell{kTrackMiddle + Triangle(pass, kTrackSweep), kTrackRow};
        })},
       {"view-rotation", kPasses, Drag([](int64_t pass) {
          return Cell{kSkyX + Triangle(pass, 15), kSkyY + Triangle(pass, 4)};
