@@ -14,6 +14,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "byte_pipe.h"
@@ -90,10 +91,12 @@ int32_t MedianChangedCells(const RecordedFrames& frames) {
 
 // One benchmark iteration is one steady-state frame, its manual time that frame's CPU time. The
 // frames are presented in order; after the last, the presenter starts over on a fresh terminal and
-// paints the first frame outside the measurement.
+// paints the first frame outside the measurement. Each frame is first copied into one grid, as the
+// program composes every frame in the same grid before presenting it.
 void PresentFrames(benchmark::State& state, const RecordedFrames* frames, Lane* lane) {
   BytePipe pipe;
   std::string drained;
+  RecordedFrame grid;
   lane->cpuMicroseconds.clear();
   size_t next = frames->frames.size();
   for (auto _ : state) {
@@ -104,8 +107,9 @@ void PresentFrames(benchmark::State& state, const RecordedFrames* frames, Lane* 
       next = 1;
       pipe.Drain(drained);
     }
+    grid = frames->frames[next++];
     const int64_t begin = ThreadCpuNanoseconds();
-    lane->presenter->Present(frames->frames[next++]);
+    lane->presenter->Present(grid);
     const int64_t cpu = ThreadCpuNanoseconds() - begin;
     drained.clear();
     pipe.Drain(drained);
@@ -117,7 +121,12 @@ void PresentFrames(benchmark::State& state, const RecordedFrames* frames, Lane* 
   state.counters["median_cpu_us"] = Median(lane->cpuMicroseconds);
 }
 
+// What termflag is to stay within, as a share of what ncurses needs for the same frames.
+constexpr double kBytesTarget = 0.5;
+constexpr double kCpuTarget = 0.1;
+
 void PrintTable(const std::vector<Comparison>& comparisons) {
+  std::string missed;
   std::printf(
       "\nPresenting the same frames (100 x 60 cells), steady state, median per frame:\n\n"
       "%-14s %7s | %8s %8s %8s | %8s %8s %8s | %16s\n"
@@ -137,14 +146,22 @@ void PrintTable(const std::vector<Comparison>& comparisons) {
     if (!measured) {
       continue;  // a benchmark filter left some of it out
     }
+    const double bytesRatio = bytes[kTermflag] / bytes[kNcurses];
+    const double cpuRatio = cpu[kTermflag] / cpu[kNcurses];
     std::printf("%-14s %7d | %8.0f %8.0f %8.0f | %8.1f %8.1f %8.1f | %7.3f %8.3f\n",
                 comparison.scenario.name.c_str(), comparison.changedCells, bytes[kTermflag],
                 bytes[kNcurses], bytes[kNaive], cpu[kTermflag], cpu[kNcurses], cpu[kNaive],
-                bytes[kTermflag] / bytes[kNcurses], cpu[kTermflag] / cpu[kNcurses]);
+                bytesRatio, cpuRatio);
+    if (bytesRatio > kBytesTarget || cpuRatio > kCpuTarget) {
+      missed += " " + comparison.scenario.name;
+    }
   }
   std::printf(
       "\nEvery frame of every scenario, replayed into the terminal model from each presenter's "
-      "output, showed exactly the frame.\n");
+      "output, showed exactly the frame.\n"
+      "Targets, termflag/ncurses: bytes at most %.1f, CPU at most %.1f. %s%s\n",
+      kBytesTarget, kCpuTarget,
+      missed.empty() ? "Met in every scenario shown." : "Missed in:", missed.c_str());
 }
 
 std::vector<Comparison> RecordAndCheck() {
@@ -173,8 +190,14 @@ std::vector<Comparison> RecordAndCheck() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+  // A fifth of a second a benchmark keeps make bench quick and still times hundreds of frames of
+  // ncurses; a --benchmark_min_time given on the command line comes later and wins.
+  static char defaultMinTime[] = "--benchmark_min_time=0.2";
+  std::vector<char*> arguments(argv, argv + argc);
+  arguments.insert(arguments.begin() + std::min(argc, 1), defaultMinTime);
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  if (benchmark::ReportUnrecognizedArguments(count, arguments.data())) {
     return 1;
   }
   try {
@@ -186,8 +209,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(name.c_str(), PresentFrames, &comparison.frames,
                                      &comparison.lanes[presenter])
             ->UseManualTime()
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.2);
+            ->Unit(benchmark::kMicrosecond);
       }
     }
     benchmark::RunSpecifiedBenchmarks();
