@@ -9,7 +9,7 @@
 
 // Larger than any frame a presenter can write for a 100 x 60 grid, so that a write never blocks
 // for want of a reader.
-static constexpr int kCapacity = 1 << 20;
+static constexpr int kCapacity = 1 << 18;
 
 BytePipe::BytePipe() {
   int descriptors[2];

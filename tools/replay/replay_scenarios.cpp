@@ -18,8 +18,8 @@ static constexpr int32_t kBallY = 43;
 static constexpr int32_t kSkyX = 80;
 static constexpr int32_t kSkyY = 20;
 
-// 0, 1, ..., amplitude, ..., 1, 0, -1, ..., -amplitude, ...: one cell a pass at most, so that every
-// pass of a drag moves the pointer the way a hand does.
+// 0, 1, ..., amplitude, ..., 1, 0, -1, ..., -amplitude, ... (amplitude at least 1): one cell a pass
+// at most, so that every pass of a drag moves the pointer the way a hand does.
 static int32_t Triangle(int64_t pass, int32_t amplitude) {
   const int64_t period = 4 * int64_t{amplitude};
   const int64_t phase = (pass + amplitude) % period;
