@@ -18,7 +18,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=1:log_path=
 	TERMFLAG_SOAK_PASSES=$(SANITIZE_SOAK_PASSES)
 SOAK_SCRIPT = $(SANITIZE_DIR)/soak-$(SANITIZE_SOAK_PASSES).script
 
-.PHONY: all configure build run test bench clean test-sanitize soak fuzz
+.PHONY: all configure build run test bench clean windows test-windows test-sanitize soak fuzz
 
 all: build
 
@@ -67,3 +67,16 @@ fuzz:
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+
+# Windows: cross-built with mingw-w64 into build-windows/, tested under Wine (see README.md).
+WINDOWS_BUILD_DIR ?= build-windows
+
+windows:
+	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERMFLAG_LINUX_REPLAY=$(abspath $(BUILD_DIR))/termflag-replay \
+	  $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
+
+# The Linux build's replay tool is what the Windows one is compared with.
+test-windows: build windows
+	tests/win32/run_under_wine.sh ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure

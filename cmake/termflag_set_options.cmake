@@ -14,12 +14,6 @@ function(termflag_set_options target)
                                                -fno-sanitize-recover=all
                                                -fno-omit-frame-pointer)
       target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
-      # GCC's instrumentation hides initialisations from its flow analysis: with the sanitizers it
-      # reports maybe-uninitialized inside the standard library (std::regex), which the plain build
-      # does not.
-      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-        target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
-      endif()
     endif()
     # Coverage for libFuzzer in every target; only the fuzz targets link its driver.
     if(TERMFLAG_FUZZ)

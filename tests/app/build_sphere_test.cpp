@@ -6,6 +6,7 @@
 
 #include "math3d/vector4.h"
 #include "math3d/wireframe.h"
+#include "tests/math3d/expect_vector.h"
 
 namespace {
 
@@ -17,30 +18,23 @@ Vector4 SpherePoint(int j, int i) {
                  1.0);
 }
 
-void ExpectSame(const Vector4& actual, const Vector4& expected, int index) {
-  EXPECT_EQ(actual.x, expected.x) << "point " << index;
-  EXPECT_EQ(actual.y, expected.y) << "point " << index;
-  EXPECT_EQ(actual.z, expected.z) << "point " << index;
-  EXPECT_EQ(actual.w, expected.w) << "point " << index;
-}
-
 }  // namespace
 
 TEST(BuildSphereTest, AddsRingThenMeridianSegmentsInOrder) {
   Wireframe ball;
   BuildSphere(ball);
   ASSERT_EQ(ball.pointCount, 108);
-  ExpectSame(*ball.points[0], SpherePoint(0, 0), 0);
-  ExpectSame(*ball.points[1], SpherePoint(1, 0), 1);
-  ExpectSame(*ball.points[2], SpherePoint(0, 0), 2);
-  ExpectSame(*ball.points[3], SpherePoint(0, 1), 3);
-  ExpectSame(*ball.points[4], SpherePoint(1, 0), 4);
-  ExpectSame(*ball.points[5], SpherePoint(2, 0), 5);
+  ExpectVector(*ball.points[0], SpherePoint(0, 0));
+  ExpectVector(*ball.points[1], SpherePoint(1, 0));
+  ExpectVector(*ball.points[2], SpherePoint(0, 0));
+  ExpectVector(*ball.points[3], SpherePoint(0, 1));
+  ExpectVector(*ball.points[4], SpherePoint(1, 0));
+  ExpectVector(*ball.points[5], SpherePoint(2, 0));
   // Ring 4 adds ring segments only; the last one closes it.
-  ExpectSame(*ball.points[104], SpherePoint(4, 4), 104);
-  ExpectSame(*ball.points[105], SpherePoint(5, 4), 105);
-  ExpectSame(*ball.points[106], SpherePoint(5, 4), 106);
-  ExpectSame(*ball.points[107], SpherePoint(0, 4), 107);
+  ExpectVector(*ball.points[104], SpherePoint(4, 4));
+  ExpectVector(*ball.points[105], SpherePoint(5, 4));
+  ExpectVector(*ball.points[106], SpherePoint(5, 4));
+  ExpectVector(*ball.points[107], SpherePoint(0, 4));
 }
 
 TEST(BuildSphereTest, PointsLieOnTheUnitSphereWithOpenCaps) {

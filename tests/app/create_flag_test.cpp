@@ -5,13 +5,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-
-static void ExpectVector(const Vector4& v, double x, double y, double z, double w) {
-  EXPECT_EQ(v.x, x);
-  EXPECT_EQ(v.y, y);
-  EXPECT_EQ(v.z, z);
-  EXPECT_EQ(v.w, w);
-}
+#include "tests/math3d/expect_vector.h"
 
 static int32_t IndexOf(const PhysicsWorld& world, const Particle* particle) {
   for (int32_t i = 0; i < world.particleCount; ++i) {

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,10 +22,14 @@ std::vector<std::string> TermflagCommand() {
 
 // The counter the pane shows, or -1.
 int ShownFrame(const TmuxSession& tmux) {
-  std::smatch match;
   const std::string text = tmux.Capture();
-  static const std::regex counter("Frame: (\\d+)");
-  return std::regex_search(text, match, counter) ? std::stoi(match[1]) : -1;
+  const std::size_t at = text.find("Frame: ");
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const std::string digits =
+      text.substr(at + 7, text.find_first_not_of("0123456789", at + 7) - at - 7);
+  return digits.empty() ? -1 : std::stoi(digits);
 }
 
 // termflag runs as the child of the pane's shell.
@@ -110,8 +113,8 @@ TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
   char pattern[] = "/tmp/termflag-entry-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   const std::string dir = pattern;
-  const std::string command = std::string("'") + TERMFLAG_PATH + "' </dev/null >" + dir +
-                              "/out 2>" + dir + "/err";
+  const std::string command =
+      std::string("'") + TERMFLAG_PATH + "' </dev/null >" + dir + "/out 2>" + dir + "/err";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 
 int32_t ShownFrame(const TmuxSession& tmux) {
-  static const std::regex counter("Frame: (\\d+)");
+  static constexpr char kCounter[] = "Frame: ";
   const std::string text = tmux.Capture();
-  std::smatch match;
-  return std::regex_search(text, match, counter) ? std::stoi(match[1]) : -1;
+  const size_t at = text.find(kCounter);
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const size_t from = at + sizeof kCounter - 1;
+  const size_t digits = text.find_first_not_of("0123456789", from) - from;
+  return digits > 0 && digits < 10 ? std::stoi(text.substr(from, digits)) : -1;
 }
 
 int32_t ChildOfPane(const TmuxSession& tmux) {

@@ -4,13 +4,7 @@
 
 #include <cmath>
 #include <functional>
-
-static void ExpectVector(const Vector4& v, double x, double y, double z, double w) {
-  EXPECT_EQ(v.x, x);
-  EXPECT_EQ(v.y, y);
-  EXPECT_EQ(v.z, z);
-  EXPECT_EQ(v.w, w);
-}
+#include "tests/math3d/expect_vector.h"
 
 static void ExpectNearVector(const Vector4& v, double x, double y, double z, double w) {
   constexpr double kTolerance = 1e-15;

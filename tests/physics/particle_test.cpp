@@ -3,13 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-static void ExpectVector(const Vector4& v, double x, double y, double z, double w) {
-  EXPECT_EQ(v.x, x);
-  EXPECT_EQ(v.y, y);
-  EXPECT_EQ(v.z, z);
-  EXPECT_EQ(v.w, w);
-}
+#include "tests/math3d/expect_vector.h"
 
 TEST(ParticleTest, StartsAtRestWithUnitMass) {
   const Particle particle;

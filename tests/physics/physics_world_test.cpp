@@ -5,13 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
-
-static void ExpectVector(const Vector4& v, double x, double y, double z, double w) {
-  EXPECT_EQ(v.x, x);
-  EXPECT_EQ(v.y, y);
-  EXPECT_EQ(v.z, z);
-  EXPECT_EQ(v.w, w);
-}
+#include "tests/math3d/expect_vector.h"
 
 static void ExpectSameVector(const Vector4& actual, const Vector4& expected) {
   ExpectVector(actual, expected.x, expected.y, expected.z, expected.w);

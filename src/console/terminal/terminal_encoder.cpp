@@ -64,9 +64,7 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
     Repaint(out);
   }
   for (int32_t row = 0; row < static_cast<int32_t>(terminalRowOf.size()); ++row) {
-    if (rowChanged[row]) {
-      EncodeRow(row, out);
-    }
+    EncodeRow(row, out);
   }
   MoveCursor(std::clamp(cursorX, 0, terminalWidth - 1), std::clamp(cursorY, 0, terminalHeight - 1),
              -1, out);
@@ -110,7 +108,8 @@ void TerminalEncoder::Layout(int32_t width, int32_t height) {
   target.assign(trackedCells, 0);
   shown.assign(trackedCells, 0);
   previousCells.assign(static_cast<size_t>(gridRows) * columns, ConsoleCell{});
-  rowChanged.assign(terminalRowOf.size(), 1);
+  changedFrom.assign(terminalRowOf.size(), 0);
+  changedTo.assign(terminalRowOf.size(), columns - 1);
 
   for (int32_t byte = 0; byte < 256; ++byte) {
     const bool printable = byte >= 32 && byte <= 126;
@@ -124,24 +123,57 @@ void TerminalEncoder::Layout(int32_t width, int32_t height) {
   }
 }
 
+// Rows of cells or keys are compared this many at a time first: most of a changed row is as before.
+static constexpr int32_t kCompareChunk = 8;
+
+// The first of the columns from to end - 1 in which rows a and b differ, or end.
+template <typename Cell>
+static int32_t FirstDifference(const Cell* a, const Cell* b, int32_t from, int32_t end) {
+  while (end - from >= kCompareChunk &&
+         std::memcmp(a + from, b + from, kCompareChunk * sizeof(Cell)) == 0) {
+    from += kCompareChunk;
+  }
+  while (from < end && std::memcmp(a + from, b + from, sizeof(Cell)) == 0) {
+    ++from;
+  }
+  return from;
+}
+
+// The last of the columns from to to in which rows a and b differ, or from - 1.
+template <typename Cell>
+static int32_t LastDifference(const Cell* a, const Cell* b, int32_t from, int32_t to) {
+  while (to + 1 - from >= kCompareChunk &&
+         std::memcmp(a + to + 1 - kCompareChunk, b + to + 1 - kCompareChunk,
+                     kCompareChunk * sizeof(Cell)) == 0) {
+    to -= kCompareChunk;
+  }
+  while (to >= from && std::memcmp(a + to, b + to, sizeof(Cell)) == 0) {
+    --to;
+  }
+  return to;
+}
+
 void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows) {
   if (columns == 0) {
     return;
   }
-  const size_t rowBytes = static_cast<size_t>(columns) * sizeof(ConsoleCell);
   for (int32_t row = 0; row < gridRows; ++row) {
     if (row == noticeRow) {
       continue;
     }
     const ConsoleCell* source = cells + static_cast<size_t>(row) * width;
     ConsoleCell* previous = &previousCells[static_cast<size_t>(row) * columns];
-    rowChanged[row] = !reuseRows || std::memcmp(previous, source, rowBytes) != 0;
-    if (!rowChanged[row]) {
-      continue;
+    int32_t from = 0;
+    int32_t to = columns - 1;
+    if (reuseRows) {
+      from = FirstDifference(previous, source, 0, columns);
+      to = LastDifference(previous, source, from, columns - 1);
     }
-    std::memcpy(previous, source, rowBytes);
+    changedFrom[row] = from;
+    changedTo[row] = to;
+    std::copy(source + from, source + to + 1, previous + from);
     CellKey* keys = &target[static_cast<size_t>(row) * columns];
-    for (int32_t column = 0; column < columns; ++column) {
+    for (int32_t column = from; column <= to; ++column) {
       const uint8_t glyph = glyphOf[static_cast<uint8_t>(source[column].asciiChar)];
       uint32_t attributes = source[column].attributes & 0xFFu;
       if (glyph == kBlank) {
@@ -183,11 +215,12 @@ void TerminalEncoder::Repaint(std::string& out) {
 void TerminalEncoder::EncodeRow(int32_t trackedRow, std::string& out) {
   const CellKey* wanted = &target[static_cast<size_t>(trackedRow) * columns];
   const CellKey* current = &shown[static_cast<size_t>(trackedRow) * columns];
-  int32_t column = 0;
-  while (column < columns) {
-    if (wanted[column] == current[column]) {
-      ++column;
-      continue;
+  const int32_t to = changedTo[trackedRow];
+  int32_t column = changedFrom[trackedRow];
+  for (;;) {
+    column = FirstDifference(wanted, current, column, to + 1);
+    if (column > to) {
+      return;
     }
     if (IsBlank(wanted[column])) {
       const int32_t erased = TryErase(trackedRow, column, out);
@@ -205,8 +238,10 @@ int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::strin
   const CellKey* wanted = &target[static_cast<size_t>(trackedRow) * columns];
   CellKey* current = &shown[static_cast<size_t>(trackedRow) * columns];
   const CellKey blank = wanted[column];
+  // Past the row's changed columns every cell already shows what it should.
+  const int32_t to = changedTo[trackedRow];
   int32_t end = column;
-  while (end < columns && wanted[end] == blank) {
+  while (end <= to && wanted[end] == blank) {
     ++end;
   }
   int32_t last = end - 1;
@@ -222,12 +257,12 @@ int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::strin
   MoveCursor(column, row, trackedRow, out);
   SetPen(blank, out);
   int32_t next = last + 1;
-  while (next < columns && wanted[next] == current[next]) {
+  while (next <= to && wanted[next] == current[next]) {
     ++next;
   }
   int32_t plainCost = count;
   int32_t eraseCost = CountedSequenceLength(count);
-  if (next < columns) {
+  if (next <= to) {
     const int32_t afterWriting = std::min(column + count, terminalWidth - 1);
     MovePlan unused;
     plainCost += PlanMove(true, afterWriting, row, next, row, trackedRow, &unused);

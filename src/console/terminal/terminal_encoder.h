@@ -87,10 +87,12 @@ class TerminalEncoder {
   std::vector<int32_t> terminalRowOf;
   std::vector<CellKey> target;
   std::vector<CellKey> shown;
-  // The visible cells of the last grid, row by row, and which tracked rows need encoding: a row
-  // whose cells are as before already shows them.
+  // The visible cells of the last grid, row by row, and per tracked row the columns changedFrom to
+  // changedTo (inclusive; none when changedFrom > changedTo) outside which its cells are as before
+  // and so already shown.
   std::vector<ConsoleCell> previousCells;
-  std::vector<uint8_t> rowChanged;
+  std::vector<int32_t> changedFrom;
+  std::vector<int32_t> changedTo;
   uint8_t glyphOf[256] = {};
 
   bool cursorKnown = false;

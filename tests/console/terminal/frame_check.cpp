@@ -43,35 +43,42 @@ std::string FirstFrameDifference(const TerminalModel& screen, const ConsoleCell*
                 width, height, screen.width, screen.height);
   const int32_t noticeLength = static_cast<int32_t>(std::string(notice).size());
   const int32_t visibleColumns = std::min(width, screen.width);
+  // Described only once a cell differs: the check runs over every cell of long frame sequences.
   for (int32_t y = 0; y < screen.height; ++y) {
     for (int32_t x = 0; x < screen.width; ++x) {
       const TerminalModelCell& shown = screen.At(x, y);
-      std::ostringstream wanted;
+      const bool noticeCell = tooSmall && y == screen.height - 1 && x < visibleColumns;
+      const bool gridCell = !noticeCell && x < width && y < height;
+      const char32_t noticeGlyph =
+          x < noticeLength ? static_cast<char32_t>(notice[x]) : static_cast<char32_t>(U' ');
       bool same;
-      if (tooSmall && y == screen.height - 1 && x < visibleColumns) {
-        const char32_t glyph = x < noticeLength ? static_cast<char32_t>(notice[x]) : U' ';
-        same = shown.codePoint == glyph && (shown.attributes & kModelReverse) &&
+      if (noticeCell) {
+        same = shown.codePoint == noticeGlyph && (shown.attributes & kModelReverse) &&
                shown.foreground == -1 && shown.background == -1;
-        wanted << "notice glyph U+" << std::hex << static_cast<uint32_t>(glyph)
-               << " reversed in the default colours";
-      } else if (x < width && y < height) {
+      } else if (gridCell) {
         const ConsoleCell& cell = cells[static_cast<size_t>(y) * width + x];
         const uint16_t attributes = cell.attributes & 0xFF;
-        const char32_t glyph = GlyphOf(cell.asciiChar, check.utf8);
-        same = ShowsCell(shown, glyph, kPaletteOf[attributes & 0xF], kPaletteOf[attributes >> 4],
-                         check);
-        wanted << "byte " << static_cast<int>(static_cast<uint8_t>(cell.asciiChar))
-               << " in attribute " << attributes;
+        same = ShowsCell(shown, GlyphOf(cell.asciiChar, check.utf8), kPaletteOf[attributes & 0xF],
+                         kPaletteOf[attributes >> 4], check);
       } else {
         same = ShowsCell(shown, U' ', 0, 0, check);
-        wanted << "a blank on black";
       }
-      if (!same) {
-        std::ostringstream difference;
-        difference << "cell (" << x << ", " << y << ") shows " << Describe(shown) << ", wanted "
-                   << wanted.str();
-        return difference.str();
+      if (same) {
+        continue;
       }
+      std::ostringstream difference;
+      difference << "cell (" << x << ", " << y << ") shows " << Describe(shown) << ", wanted ";
+      if (noticeCell) {
+        difference << "notice glyph U+" << std::hex << static_cast<uint32_t>(noticeGlyph)
+                   << " reversed in the default colours";
+      } else if (gridCell) {
+        const ConsoleCell& cell = cells[static_cast<size_t>(y) * width + x];
+        difference << "byte " << static_cast<int>(static_cast<uint8_t>(cell.asciiChar))
+                   << " in attribute " << (cell.attributes & 0xFF);
+      } else {
+        difference << "a blank on black";
+      }
+      return difference.str();
     }
   }
   return "";

@@ -313,6 +313,42 @@ TEST_F(EncoderTest, InvalidateRepaintsOverWhateverTheTerminalHeld) {
   ExpectShowsFrame(model, grid, true);
 }
 
+// Only the columns between a row's first and last changed cell are looked at, and those are
+// compared several cells at a time: a change at either end of a row, on either side of a block of
+// cells compared together, or with the rest of the row as before must still be found.
+TEST_F(EncoderTest, FindsEveryChangedCellWhereverItLiesInTheRow) {
+  Connect(21, 3, true);
+  Grid grid(21, 3, 'a', 15);
+  Present(grid);
+  for (int32_t first = 0; first < 21; ++first) {
+    for (int32_t last : {first, 20 - first, std::min(first + 8, 20)}) {
+      SCOPED_TRACE(testing::Message() << "cells " << first << " and " << last);
+      grid.At(first, 1) = ConsoleCell{'x', 0, 15};
+      grid.At(last, 1) = ConsoleCell{' ', 0, 0x20};
+      Present(grid);
+      ExpectShowsFrame(model, grid, true);
+      grid.At(first, 1) = ConsoleCell{'a', 0, 15};
+      grid.At(last, 1) = ConsoleCell{'a', 0, 15};
+      Present(grid);
+      ExpectShowsFrame(model, grid, true);
+    }
+  }
+}
+
+// The size notice takes the terminal's third row.
+TEST_F(EncoderTest, ChangesBeyondTheTerminalsRightEdgeSendNothing) {
+  Connect(10, 3, true);
+  Grid grid(30, 2, 'a', 15);
+  Present(grid);
+  grid.Text(10, 0, "hidden", 14);
+  grid.At(29, 1) = ConsoleCell{'x', 0, 4};
+  EXPECT_EQ(Present(grid), "");
+  grid.At(9, 1) = ConsoleCell{'x', 0, 4};
+  // The pen was last the notice's reverse video.
+  EXPECT_EQ(Body(grid), "\n\x1b[9C\x1b[0;31;40mx\x1b[H");
+  ExpectShowsFrame(model, grid, true);
+}
+
 TEST_F(EncoderTest, CountsWhatItSends) {
   Connect(40, 3, true);
   Grid grid(40, 3);

@@ -48,7 +48,10 @@ static void AppendUtf8(std::string& out, char32_t codePoint) {
 }
 
 TerminalModel::TerminalModel(int32_t width, int32_t height)
-    : width(width), height(height), cells(static_cast<size_t>(width) * height) {}
+    : width(width),
+      height(height),
+      cells(static_cast<size_t>(width) * height),
+      scrollBottom(height - 1) {}
 
 void TerminalModel::Feed(std::string_view bytes) {
   for (char byte : bytes) {
@@ -230,11 +233,7 @@ void TerminalModel::Escape(uint8_t byte) {
       LineFeed();
       return;
     case 'M':
-      if (cursorRow == 0) {
-        ScrollDown(0, 1);
-      } else {
-        --cursorRow;
-      }
+      ReverseIndex();
       return;
     case '=':
     case '>':
@@ -261,28 +260,58 @@ void TerminalModel::Print(char32_t codePoint) {
   }
 }
 
+// Below the scroll region a line feed moves down to the last row and no further.
 void TerminalModel::LineFeed() {
   wrapPending = false;
-  if (cursorRow + 1 < height) {
-    ++cursorRow;
-  } else {
-    ScrollUp(0, 1);
+  if (cursorRow == scrollBottom) {
+    ScrollUp(scrollTop, scrollBottom, 1);
     ++scrolls;
+  } else if (cursorRow + 1 < height) {
+    ++cursorRow;
   }
 }
 
-void TerminalModel::ScrollUp(int32_t top, int32_t count) {
-  count = std::min(count, height - top);
-  for (int32_t row = top; row < height; ++row) {
+void TerminalModel::ReverseIndex() {
+  wrapPending = false;
+  if (cursorRow == scrollTop) {
+    ScrollDown(scrollTop, scrollBottom, 1);
+  } else if (cursorRow > 0) {
+    --cursorRow;
+  }
+}
+
+bool TerminalModel::InScrollRegion() const {
+  return cursorRow >= scrollTop && cursorRow <= scrollBottom;
+}
+
+// xterm homes the cursor after setting the region. One that is empty or inverted it ignores, but a
+// presenter that sends one has miscounted, so that is an error here.
+void TerminalModel::SetScrollRegion(const std::vector<int32_t>& parameters) {
+  const int32_t top = std::max(1, parameters[0]);
+  const int32_t bottom =
+      parameters.size() > 1 && parameters[1] > 0 ? std::min(parameters[1], height) : height;
+  if (parameters.size() > 2 || top >= bottom) {
+    Error("bad scroll region CSI " + sequence);
+    return;
+  }
+  scrollTop = top - 1;
+  scrollBottom = bottom - 1;
+  cursorColumn = 0;
+  cursorRow = 0;
+}
+
+void TerminalModel::ScrollUp(int32_t top, int32_t bottom, int32_t count) {
+  count = std::min(count, bottom - top + 1);
+  for (int32_t row = top; row <= bottom; ++row) {
     for (int32_t column = 0; column < width; ++column) {
-      CellAt(column, row) = row + count < height ? At(column, row + count) : Blank();
+      CellAt(column, row) = row + count <= bottom ? At(column, row + count) : Blank();
     }
   }
 }
 
-void TerminalModel::ScrollDown(int32_t top, int32_t count) {
-  count = std::min(count, height - top);
-  for (int32_t row = height - 1; row >= top; --row) {
+void TerminalModel::ScrollDown(int32_t top, int32_t bottom, int32_t count) {
+  count = std::min(count, bottom - top + 1);
+  for (int32_t row = bottom; row >= top; --row) {
     for (int32_t column = 0; column < width; ++column) {
       CellAt(column, row) = row - count >= top ? At(column, row - count) : Blank();
     }
@@ -337,11 +366,13 @@ void TerminalModel::DispatchCsi() {
       cursorRow = std::min(parameter(0), height) - 1;
       cursorColumn = std::min(parameter(1), width) - 1;
       return;
+    // Vertical moves that start inside the scroll region stop at its margins.
     case 'A':
-      cursorRow = std::max(0, cursorRow - count);
+      cursorRow = std::max(cursorRow >= scrollTop ? scrollTop : 0, cursorRow - count);
       return;
     case 'B':
-      cursorRow = std::min(height - 1, cursorRow + count);
+      cursorRow =
+          std::min(cursorRow <= scrollBottom ? scrollBottom : height - 1, cursorRow + count);
       return;
     case 'C':
       cursorColumn = std::min(width - 1, cursorColumn + count);
@@ -350,11 +381,12 @@ void TerminalModel::DispatchCsi() {
       cursorColumn = std::max(0, cursorColumn - count);
       return;
     case 'E':
-      cursorRow = std::min(height - 1, cursorRow + count);
+      cursorRow =
+          std::min(cursorRow <= scrollBottom ? scrollBottom : height - 1, cursorRow + count);
       cursorColumn = 0;
       return;
     case 'F':
-      cursorRow = std::max(0, cursorRow - count);
+      cursorRow = std::max(cursorRow >= scrollTop ? scrollTop : 0, cursorRow - count);
       cursorColumn = 0;
       return;
     case 'G':
@@ -413,19 +445,24 @@ void TerminalModel::DispatchCsi() {
       EraseCells(cursorRow, width - shift, width);
       return;
     }
+    // Insert and delete line work only inside the scroll region.
     case 'L':
-      ScrollDown(cursorRow, count);
-      cursorColumn = 0;
+      if (InScrollRegion()) {
+        ScrollDown(cursorRow, scrollBottom, count);
+        cursorColumn = 0;
+      }
       return;
     case 'M':
-      ScrollUp(cursorRow, count);
-      cursorColumn = 0;
+      if (InScrollRegion()) {
+        ScrollUp(cursorRow, scrollBottom, count);
+        cursorColumn = 0;
+      }
       return;
     case 'S':
-      ScrollUp(0, count);
+      ScrollUp(scrollTop, scrollBottom, count);
       return;
     case 'T':
-      ScrollDown(0, count);
+      ScrollDown(scrollTop, scrollBottom, count);
       return;
     case 'b':
       for (int32_t i = 0; i < count && lastPrinted != 0; ++i) {
@@ -436,12 +473,7 @@ void TerminalModel::DispatchCsi() {
       SelectGraphicRendition(parameters);
       return;
     case 'r':
-      if (parameter(0) != 1 ||
-          (parameters.size() > 1 && parameters[1] > 0 && parameters[1] != height)) {
-        Error("scroll regions are not modelled: CSI " + sequence);
-      }
-      cursorColumn = 0;
-      cursorRow = 0;
+      SetScrollRegion(parameters);
       return;
     case 's':
       savedColumn = cursorColumn;
@@ -474,6 +506,11 @@ void TerminalModel::DispatchPrivate(char final, const std::vector<int32_t>& para
   for (int32_t mode : parameters) {
     privateModes[mode] = on;
     switch (mode) {
+      case 6:
+        if (on) {
+          Error("origin mode is not modelled");
+        }
+        break;
       case 7:
         autoWrap = on;
         break;

@@ -34,10 +34,10 @@ struct TerminalModelCell {
 
 // A small xterm-like terminal for tests: it replays a byte stream onto a grid of cells, enough of
 // ECMA-48 and the DEC modes for a presenter's output (cursor moves, erasing, SGR, insert and
-// delete, DEC 2026, the alternate screen, UTF-8), and is strict about everything else: control
-// bytes other than CR, LF, BS and TAB, sequences it does not know, and malformed UTF-8 or C1 code
-// points are recorded in errors rather than guessed at. Every glyph is one cell wide. Erasing fills
-// with the current background (back colour erase), as xterm and tmux do.
+// delete, scroll regions, DEC 2026, the alternate screen, UTF-8), and is strict about everything
+// else: control bytes other than CR, LF, BS and TAB, sequences it does not know, and malformed
+// UTF-8 or C1 code points are recorded in errors rather than guessed at. Every glyph is one cell
+// wide. Erasing fills with the current background (back colour erase), as xterm and tmux do.
 class TerminalModel {
  public:
   TerminalModel(int32_t width, int32_t height);
@@ -65,7 +65,11 @@ class TerminalModel {
   std::map<int32_t, bool> privateModes;
   // The parameters of every xterm window operation (CSI ... t).
   std::vector<std::vector<int32_t>> windowOperations;
-  // Lines scrolled off the top by a line feed on the last row.
+  // The scroll region (DECSTBM), first and last row: line feeds, reverse index, insert and delete
+  // line and SU/SD move only these rows.
+  int32_t scrollTop = 0;
+  int32_t scrollBottom;
+  // Lines scrolled off the top of the scroll region by a line feed on its last row.
   int32_t scrolls = 0;
   std::vector<std::string> errors;
 
@@ -81,8 +85,12 @@ class TerminalModel {
   void DispatchPrivate(char final, const std::vector<int32_t>& parameters);
   void SelectGraphicRendition(const std::vector<int32_t>& parameters);
   void LineFeed();
-  void ScrollUp(int32_t top, int32_t count);
-  void ScrollDown(int32_t top, int32_t count);
+  void ReverseIndex();
+  void SetScrollRegion(const std::vector<int32_t>& parameters);
+  bool InScrollRegion() const;
+  // Rows top to bottom move up (or down) by count; the rows they leave are blanked.
+  void ScrollUp(int32_t top, int32_t bottom, int32_t count);
+  void ScrollDown(int32_t top, int32_t bottom, int32_t count);
   void EraseCells(int32_t row, int32_t from, int32_t to);
   void SetAlternateScreen(bool on);
   TerminalModelCell& CellAt(int32_t column, int32_t row);

@@ -61,3 +61,44 @@ TEST(TerminalModel, RecordsEverythingItDoesNotKnowAsAnError) {
     EXPECT_FALSE(model.errors.empty()) << testing::PrintToString(std::string(bytes));
   }
 }
+
+// ncurses scrolls with a region: line feeds, reverse index, insert and delete line move only the
+// rows inside it, and vertical moves started inside it stop at its margins.
+TEST(TerminalModel, ScrollsOnlyInsideTheScrollRegion) {
+  TerminalModel model(3, 5);
+  model.Feed("\x1b[?7la\r\nb\r\nc\r\nd\r\ne");
+  model.Feed("\x1b[2;4r");
+  EXPECT_EQ(model.cursorRow, 0) << "setting the region homes the cursor";
+  model.Feed("\x1b[4;1H\n");
+  EXPECT_EQ(
+      model.RowText(0) + model.RowText(1) + model.RowText(2) + model.RowText(3) + model.RowText(4),
+      "a  c  d     e  ");
+  EXPECT_EQ(model.scrolls, 1);
+  model.Feed("\x1b[2;1H\x1bM");
+  EXPECT_EQ(model.RowText(1) + model.RowText(2) + model.RowText(3), "   c  d  ");
+  model.Feed("\x1b[3;1Hx\x1b[L");
+  EXPECT_EQ(model.RowText(2) + model.RowText(3), "   x  ");
+  model.Feed("\x1b[2;1H\x1b[2M");
+  EXPECT_EQ(model.RowText(1) + model.RowText(2) + model.RowText(3), "x        ");
+  model.Feed("\x1b[5;1H\x1b[L\n");
+  EXPECT_EQ(model.RowText(4), "e  ") << "outside the region insert line does nothing";
+  EXPECT_EQ(model.cursorRow, 4) << "and a line feed on the last row below it does not scroll";
+  model.Feed("\x1b[3;1H\x1b[9A");
+  EXPECT_EQ(model.cursorRow, 1);
+  model.Feed("\x1b[9B");
+  EXPECT_EQ(model.cursorRow, 3);
+  model.Feed("\x1b[1;1H\x1b[9B");
+  EXPECT_EQ(model.cursorRow, 3) << "from above the region down stops at its bottom too";
+  model.Feed("\x1b[r\x1b[5;1H\n");
+  EXPECT_EQ(model.RowText(0) + model.RowText(3), "x  e  ") << "the whole screen scrolls again";
+  EXPECT_EQ(model.scrolls, 2);
+  EXPECT_TRUE(model.errors.empty()) << model.errors.front();
+}
+
+TEST(TerminalModel, TakesAnEmptyScrollRegionOrOriginModeForAnError) {
+  for (const char* bytes : {"\x1b[3;3r", "\x1b[4;2r", "\x1b[1;2;3r", "\x1b[?6h"}) {
+    TerminalModel model(4, 5);
+    model.Feed(bytes);
+    EXPECT_FALSE(model.errors.empty()) << testing::PrintToString(std::string(bytes));
+  }
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+
+#include "console/terminal/terminal_encoder.h"
+#include "frame_presenter.h"
+
+// termflag's own presentation: the terminal encoder and one write a frame, as the terminal device
+// does it in a UTF-8 locale.
+class EncoderPresenter : public FramePresenter {
+ public:
+  void Start(const RecordedFrames& frames, int descriptor) override;
+  void Present(const RecordedFrame& frame) override;
+  void Finish() override {}
+
+ private:
+  TerminalEncoder encoder;
+  std::string out;
+  int descriptor = -1;
+  int32_t width = 0;
+  int32_t height = 0;
+};

@@ -1,0 +1,28 @@
+#include "app/entry_routine.h"
+
+#include <exception>
+
+#include "app/application.h"
+#include "app/report_exception.h"
+#include "console/console_device.h"
+
+int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
+                    const EntryStreams& streams) {
+  bool failed = false;
+  try {
+    // Both are destroyed, and the console given back, before anything is printed.
+    const std::unique_ptr<ConsoleDevice> device = openDevice();
+    Application app(*device);
+    app.RunFrameLoop();
+  } catch (...) {
+    ReportException(std::current_exception(), streams.out);
+    if (!streams.outputIsConsole) {
+      ReportException(std::current_exception(), streams.err);
+    }
+    failed = true;
+  }
+  std::fputs("Press Enter...", streams.out);
+  std::fflush(streams.out);
+  std::fgetc(streams.in);
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,13 @@
+// termflag on the Windows console.
+#include <io.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/entry_routine.h"
+#include "console/win32/win32_console_device.h"
+
+int main() {
+  return RunEntryRoutine([] { return std::make_unique<Win32ConsoleDevice>(); },
+                         {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
+}

@@ -1,0 +1,132 @@
+#include "console/win32/win32_console_device.h"
+
+#ifndef NOMINMAX  // libstdc++'s mingw configuration may have defined it already
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <cstddef>
+
+// The grid goes to WriteConsoleOutputA as it is, so a cell must be a CHAR_INFO byte for byte.
+static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO), "a cell is one CHAR_INFO");
+static_assert(offsetof(ConsoleCell, asciiChar) == offsetof(CHAR_INFO, Char.AsciiChar),
+              "the character is CHAR_INFO's AsciiChar");
+static_assert(offsetof(ConsoleCell, attributes) == offsetof(CHAR_INFO, Attributes),
+              "the attribute is CHAR_INFO's Attributes");
+static_assert(sizeof(ConsoleCell::attributes) == sizeof(CHAR_INFO::Attributes),
+              "the attribute is a 16-bit word");
+
+// What the console looked like before the device changed it. It lives in static storage because the
+// control handler runs on a thread of its own, possibly while the device is being destroyed.
+struct SavedConsoleState {
+  HANDLE outputHandle = nullptr;
+  HANDLE inputHandle = nullptr;
+  bool haveInputMode = false;
+  DWORD inputMode = 0;
+  bool haveCursorInfo = false;
+  CONSOLE_CURSOR_INFO cursorInfo{};
+};
+
+static SavedConsoleState savedState;
+
+// The hidden cursor keeps the size the console reported, or the consoles' default where it could
+// not be read, rather than size 1, which Wine's console has been seen to draw as a caret.
+constexpr DWORD kDefaultCursorSize = 25;
+
+static void RestoreConsole() {
+  if (savedState.haveInputMode) {
+    SetConsoleMode(savedState.inputHandle, savedState.inputMode);
+  }
+  if (savedState.haveCursorInfo) {
+    SetConsoleCursorInfo(savedState.outputHandle, &savedState.cursorInfo);
+  }
+}
+
+// Ctrl+Break, Ctrl+C (when the console still processes it) and closing the window end the process;
+// give the console back first. FALSE lets the next handler, in the end the one that exits, run.
+static BOOL WINAPI RestoreConsoleOnControlEvent(DWORD) {
+  RestoreConsole();
+  return FALSE;
+}
+
+Win32ConsoleDevice::Win32ConsoleDevice() {
+  outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
+  inputHandle = GetStdHandle(STD_INPUT_HANDLE);
+  savedState = SavedConsoleState{};
+  savedState.outputHandle = outputHandle;
+  savedState.inputHandle = inputHandle;
+  savedState.haveInputMode = GetConsoleMode(inputHandle, &savedState.inputMode) != 0;
+  savedState.haveCursorInfo = GetConsoleCursorInfo(outputHandle, &savedState.cursorInfo) != 0;
+  SetConsoleCtrlHandler(RestoreConsoleOnControlEvent, TRUE);
+}
+
+Win32ConsoleDevice::~Win32ConsoleDevice() {
+  SetConsoleCtrlHandler(RestoreConsoleOnControlEvent, FALSE);
+  RestoreConsole();
+}
+
+void Win32ConsoleDevice::SetBufferSize(int32_t width, int32_t height) {
+  SetConsoleScreenBufferSize(outputHandle,
+                             COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)});
+}
+
+void Win32ConsoleDevice::SetWindowSize(int32_t width, int32_t height) {
+  SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+  SetConsoleWindowInfo(outputHandle, TRUE, &window);
+}
+
+void Win32ConsoleDevice::SetMouseInputMode() {
+  // ENABLE_EXTENDED_FLAGS makes the console take the QuickEdit and insert bits from this value,
+  // both clear; without it they would stay as the user had them.
+  SetConsoleMode(inputHandle, ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS);
+}
+
+void Win32ConsoleDevice::HideCursor() {
+  DWORD size = kDefaultCursorSize;
+  if (savedState.haveCursorInfo && savedState.cursorInfo.dwSize >= 1 &&
+      savedState.cursorInfo.dwSize <= 100) {
+    size = savedState.cursorInfo.dwSize;
+  }
+  CONSOLE_CURSOR_INFO hidden{size, FALSE};
+  SetConsoleCursorInfo(outputHandle, &hidden);
+}
+
+void Win32ConsoleDevice::SetCursorPosition(int16_t x, int16_t y) {
+  SetConsoleCursorPosition(outputHandle, COORD{x, y});
+}
+
+void Win32ConsoleDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) {
+  COORD bufferSize{static_cast<SHORT>(width), static_cast<SHORT>(height)};
+  SMALL_RECT region{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+  WriteConsoleOutputA(outputHandle, reinterpret_cast<const CHAR_INFO*>(cells), bufferSize,
+                      COORD{0, 0}, &region);
+}
+
+uint32_t Win32ConsoleDevice::WaitingInputCount() {
+  DWORD count = 0;
+  if (!GetNumberOfConsoleInputEvents(inputHandle, &count)) {
+    return 0;
+  }
+  return count;
+}
+
+ConsoleInputRecord Win32ConsoleDevice::ReadInput() {
+  // ReadConsoleInputW waits when the queue is empty; the frame loop must never wait for input.
+  if (WaitingInputCount() == 0) {
+    return ConsoleInputRecord{};
+  }
+  INPUT_RECORD record{};
+  DWORD readCount = 0;
+  if (!ReadConsoleInputW(inputHandle, &record, 1, &readCount) || readCount != 1) {
+    return ConsoleInputRecord{};
+  }
+  ConsoleInputRecord result;
+  result.eventType = record.EventType;
+  if (record.EventType == MOUSE_EVENT) {
+    result.mouseX = record.Event.MouseEvent.dwMousePosition.X;
+    result.mouseY = record.Event.MouseEvent.dwMousePosition.Y;
+    result.buttonState = record.Event.MouseEvent.dwButtonState;
+  }
+  return result;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/console_device.h"
+
+// The console device on the Windows console API, for the process's own console (its standard
+// handles). While it exists the console is set up the way the screen asks; when it is destroyed,
+// or the console is interrupted or closed, the input mode and cursor the user had are given back.
+// The buffer and window keep the size the screen gave them.
+//
+// One device at a time: the state it gives back is kept where the console's control handler can
+// reach it.
+class Win32ConsoleDevice : public ConsoleDevice {
+ public:
+  Win32ConsoleDevice();
+  ~Win32ConsoleDevice() override;
+  Win32ConsoleDevice(const Win32ConsoleDevice&) = delete;
+  Win32ConsoleDevice& operator=(const Win32ConsoleDevice&) = delete;
+
+  void SetBufferSize(int32_t width, int32_t height) override;
+  void SetWindowSize(int32_t width, int32_t height) override;
+  // Mouse events only, with QuickEdit off: QuickEdit would take the clicks for text selection.
+  void SetMouseInputMode() override;
+  void HideCursor() override;
+  void SetCursorPosition(int16_t x, int16_t y) override;
+  void WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) override;
+  uint32_t WaitingInputCount() override;
+  ConsoleInputRecord ReadInput() override;
+
+  // Console handles (HANDLE), kept untyped so that <windows.h> stays out of this header: its macros
+  // (DrawText among them) would clash with the screen's operations.
+  void* outputHandle = nullptr;
+  void* inputHandle = nullptr;
+};

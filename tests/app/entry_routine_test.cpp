@@ -1,0 +1,99 @@
+#include "app/entry_routine.h"
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "console/memory_console_device.h"
+
+namespace {
+
+// A console that fails at its third presentation, the way a lost terminal or a failed lookup in
+// the physics would end the program.
+template <typename Error>
+class FailingDevice : public MemoryConsoleDevice {
+ public:
+  explicit FailingDevice(Error e, bool* destroyed) : error(e), destroyed(destroyed) {}
+  ~FailingDevice() override { *destroyed = true; }
+  void WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) override {
+    MemoryConsoleDevice::WriteCells(cells, width, height);
+    if (writeCellsCalls == 3) {
+      throw error;
+    }
+  }
+
+  Error error;
+  bool* destroyed;
+};
+
+std::string Contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) {
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+class EntryRoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    in = std::tmpfile();
+    out = std::tmpfile();
+    err = std::tmpfile();
+    if (in == nullptr || out == nullptr || err == nullptr) {
+      GTEST_SKIP() << "no temporary files here";
+    }
+    std::fputs("\nrest", in);
+    std::rewind(in);
+  }
+  void TearDown() override {
+    for (std::FILE* file : {in, out, err}) {
+      if (file != nullptr) {
+        std::fclose(file);
+      }
+    }
+  }
+
+  template <typename Error>
+  int Run(Error error, bool outputIsConsole, bool* destroyed) {
+    return RunEntryRoutine([&] { return std::make_unique<FailingDevice<Error>>(error, destroyed); },
+                           {in, out, err, outputIsConsole});
+  }
+
+  std::FILE* in = nullptr;
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+};
+
+}  // namespace
+
+TEST_F(EntryRoutineTest, AProgramErrorIsPrintedThenEnterIsAwaitedAndTheStatusIsAFailure) {
+  bool destroyed = false;
+  EXPECT_EQ(Run("Could not find pointer in dictionary", true, &destroyed), 1);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Contents(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
+  EXPECT_EQ(Contents(err), "");
+  EXPECT_EQ(std::ftell(in), 1) << "one character read";
+}
+
+TEST_F(EntryRoutineTest,
+       AnyOtherErrorIsUnknownAndAlsoGoesToStandardErrorWhenOutputIsNotTheConsole) {
+  bool destroyed = false;
+  EXPECT_EQ(Run(std::bad_alloc(), false, &destroyed), 1);
+  EXPECT_TRUE(destroyed);
+  EXPECT_EQ(Contents(out), "Unknown exception was caught.\nPress Enter...");
+  EXPECT_EQ(Contents(err), "Unknown exception was caught.\n");
+}
+
+TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
+  const int status = RunEntryRoutine(
+      []() -> std::unique_ptr<ConsoleDevice> { throw "standard output is not a terminal"; },
+      {in, out, err, false});
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");
+  EXPECT_EQ(Contents(err), "Exception: standard output is not a terminal\n");
+}

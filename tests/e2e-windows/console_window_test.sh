@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# termflag.exe in a real Wine console window: drags the Wind slider to its right end and the ball a
+# few cells with the X mouse, then checks a screenshot against the console's cells, and closes the
+# window. Needs Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and
+# ImageMagick; tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
+#   console_window_test.sh TERMFLAG_EXE CONSOLE_CELLS_EXE
+set -euo pipefail
+termflag_exe=$1
+cells_exe=$2
+work=$(mktemp -d "${TMPDIR:-/tmp}/termflag-e2e.XXXXXX")
+console_pid=
+cleanup() {
+  if [ -n "$console_pid" ] && kill -0 "$console_pid" 2>/dev/null; then
+    kill "$console_pid" 2>/dev/null || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "(screenshots and cell dumps kept in ${keep_dir:=$(mktemp -d "${TMPDIR:-/tmp}/termflag-e2e-failed.XXXXXX")})" >&2
+  cp "$work"/* "$keep_dir"/ 2>/dev/null || true
+  exit 1
+}
+
+# Wine's console window leaves QuickEdit off (its own setting, which it takes from the registry
+# only, not from the program's input mode): the unit tests check the mode the program sets.
+
+wineconsole "$termflag_exe" >"$work/wineconsole.log" 2>&1 &
+console_pid=$!
+
+# cell_dump NAME: the console's cells now, as $work/NAME.txt (120 lines, then the mode line).
+cell_dump() {
+  wine "$cells_exe" "$work/$1.txt" </dev/null >/dev/null 2>&1
+}
+row() { sed -n "$(($2 + 1))p" "$work/$1.txt"; }
+attr_row() { sed -n "$(($2 + 61))p" "$work/$1.txt"; }
+
+started=
+for _ in $(seq 150); do
+  if cell_dump start && row start 56 | grep -q "^  Wind: 26 "; then
+    started=1
+    break
+  fi
+  sleep 0.2
+done
+[ -n "$started" ] || fail "termflag.exe did not show its sliders"
+
+window=$(xdotool search --name 'termflag\.exe' | head -n1)
+[ -n "$window" ] || fail "no console window"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+origin_x=$X
+origin_y=$Y
+cell_w=$((WIDTH / 100))
+cell_h=$((HEIGHT / 60))
+[ "$cell_w" -gt 0 ] && [ "$cell_h" -gt 0 ] || fail "window of ${WIDTH}x${HEIGHT} pixels"
+
+screenshot() { import -window root "$work/$1.png"; }
+
+# cells NAME: per cell, the average colour of its pixels in screenshot NAME, as "col row r g b".
+cells() {
+  convert "$work/$1.png" -crop "$((cell_w * 100))x$((cell_h * 60))+$origin_x+$origin_y" +repage \
+    -scale '100x60!' -depth 8 txt:- |
+    sed -n 's/^\([0-9]*\),\([0-9]*\): *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3 \4 \5/p'
+}
+
+# The pole's cells ('o' in dark grey) above the sliders: their mean column and row, in tenths.
+pole_in_dump() {
+  awk 'NR <= 44 { for (i = 1; i <= 100; ++i) if (substr($0, i, 1) == "o") { c[NR - 1, i - 1] = 1 } }
+       NR > 60 && NR <= 104 { for (i = 1; i <= 100; ++i) if (c[NR - 61, i - 1] && substr($0, 2 * i - 1, 2) == "08") { sx += i - 1; sy += NR - 61; n++ } }
+       END { if (n) printf "%d %d %d\n", sx * 10 / n, sy * 10 / n, n; else print "none" }' "$work/$1.txt"
+}
+# Grey glyphs in the screenshot (the pole is the only grey below the instructions, row 6).
+pole_in_screenshot() {
+  cells "$1" | awk '$2 >= 8 && $2 < 44 && $3 > 8 && $3 == $4 && $4 == $5 { sx += $1; sy += $2; n++ }
+                    END { if (n) printf "%d %d %d\n", sx * 10 / n, sy * 10 / n, n; else print "none" }'
+}
+
+cell_x() { echo $((origin_x + $1 * cell_w + cell_w / 2)); }
+cell_y() { echo $((origin_y + $1 * cell_h + cell_h / 2)); }
+
+# drag FROM_COL FROM_ROW TO_COL TO_ROW: left button pressed, moved a cell at a time, released.
+drag() {
+  local col=$1 r=$2
+  xdotool mousemove "$(cell_x "$col")" "$(cell_y "$r")"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  while [ "$col" -ne "$3" ] || [ "$r" -ne "$4" ]; do
+    [ "$col" -lt "$3" ] && col=$((col + 1))
+    [ "$col" -gt "$3" ] && col=$((col - 1))
+    [ "$r" -lt "$4" ] && r=$((r + 1))
+    [ "$r" -gt "$4" ] && r=$((r - 1))
+    xdotool mousemove "$(cell_x "$col")" "$(cell_y "$r")"
+    sleep 0.05
+  done
+  sleep 0.1
+  xdotool mouseup 1
+  sleep 0.1
+}
+
+screenshot before
+cell_dump before
+read -r pole_x0 pole_y0 _ < <(pole_in_dump before)
+[ "$pole_x0" != none ] || fail "no pole on the screen"
+
+# The Wind handle stands at column 8 of row 57; the track ends at column 22.
+drag 8 57 30 57
+# The ball is centred 13 rows below the screen's centre (50, 30).
+drag 50 43 58 40
+sleep 1
+screenshot after
+cell_dump after
+
+# 1. The cells say what the drags did.
+row after 56 | grep -q "^  Wind: 100 " || fail "Wind caption after the drag: '$(row after 56 | cut -c1-30)'"
+read -r pole_x1 pole_y1 _ < <(pole_in_dump after)
+[ "$pole_x1" != none ] || fail "no pole after the drag"
+[ $((pole_x1 - pole_x0)) -ge 40 ] || fail "pole moved from x ${pole_x0} to ${pole_x1} (tenths of a cell)"
+
+# 2. The window shows those cells: where the still parts of the screen (texts, sliders) hold a
+# character the screenshot has ink, and where they hold a blank it has none.
+check_ink() {
+  local name=$1
+  cells "$name" | awk -v dump="$work/$name.txt" '
+    BEGIN { for (r = 0; r < 60; ++r) { getline line < dump; text[r] = line } }
+    ($2 <= 6 || ($2 >= 44 && $2 <= 58 && $1 <= 24) || ($2 == 57 && $1 >= 86)) {
+      ch = substr(text[$2], $1 + 1, 1); ink = ($3 + $4 + $5) > 0
+      # The frame counter changes between the dump and the screenshot; only its label is still.
+      if ($2 == 57 && $1 >= 93) next
+      if ((ch != " ") != ink) { printf "cell (%d, %d) holds \"%s\" but shows %s\n", $1, $2, ch, ink ? "ink" : "nothing"; bad++ }
+    }
+    END { exit (bad > 0) }' || fail "screenshot '$name' does not match the console's cells"
+}
+check_ink before
+check_ink after
+
+# 3. The caption's characters look like the same characters elsewhere on the screen: the "1" and
+# "0"s of "Wind: 100" like those of "Spring Constant: 148" (column 19, row 50) and "Drag: 10"
+# (column 9, row 47), all bright white.
+glyph() { convert "$work/$1.png" -crop "${cell_w}x${cell_h}+$((origin_x + $2 * cell_w))+$((origin_y + $3 * cell_h))" +repage "$work/glyph-$2-$3.png"; echo "$work/glyph-$2-$3.png"; }
+same_glyph() {
+  local differing
+  differing=$(compare -metric AE "$(glyph after "$1" "$2")" "$(glyph after "$3" "$4")" null: 2>&1 || true)
+  [ "$differing" = 0 ] || fail "glyph at ($1, $2) differs from the one at ($3, $4) in $differing pixels"
+}
+row after 50 | grep -q "^  Spring Constant: 148 " || fail "Spring Constant caption changed"
+row after 47 | grep -q "^  Drag: 10 " || fail "Drag caption changed"
+same_glyph 8 56 19 50
+same_glyph 9 56 9 47
+same_glyph 10 56 9 47
+# And the caption is one cell longer than before: "Wind: 26" ends at column 9.
+cells before | awk '$1 == 10 && $2 == 56 { ink = ($3 + $4 + $5) > 0 } END { exit ink }' || fail "column 10 of row 56 was not blank before"
+
+# 4. The pole moved in the window as in the cells.
+read -r shot_x0 _ _ < <(pole_in_screenshot before)
+read -r shot_x1 _ _ < <(pole_in_screenshot after)
+[ "$shot_x0" != none ] && [ "$shot_x1" != none ] || fail "no dark grey pole in the screenshots"
+[ $((shot_x1 - shot_x0)) -ge 40 ] || fail "pole in the window moved from x ${shot_x0} to ${shot_x1}"
+
+# 5. Closing the window ends the program.
+wine "$cells_exe" "$work/end.txt" --close </dev/null >/dev/null 2>&1 || fail "closing the window did not end termflag.exe"
+for _ in $(seq 50); do
+  kill -0 "$console_pid" 2>/dev/null || break
+  sleep 0.2
+done
+if kill -0 "$console_pid" 2>/dev/null; then fail "the console window stayed open"; fi
+console_pid=
+echo "windows console e2e: Wind 26 -> 100, pole x ${pole_x0} -> ${pole_x1} tenths; screenshot matches; window closed"

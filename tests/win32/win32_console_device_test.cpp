@@ -1,0 +1,243 @@
+#include "console/win32/win32_console_device.h"
+
+#ifndef NOMINMAX  // libstdc++'s mingw configuration may have defined it already
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+// A console as a user might have it: line editing, echo, Ctrl+C processing, insert and QuickEdit
+// on, a large visible cursor.
+constexpr DWORD kUserInputMode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                                 ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE |
+                                 ENABLE_EXTENDED_FLAGS;
+constexpr DWORD kUserCursorSize = 50;
+
+class Win32ConsoleDeviceTest : public testing::Test {
+ protected:
+  // ctest runs the tests with pipes for standard handles: each test process gets a console of its
+  // own, which also becomes its standard input and output.
+  static void SetUpTestSuite() {
+    FreeConsole();
+    AllocConsole();
+  }
+
+  void SetUp() override {
+    output = GetStdHandle(STD_OUTPUT_HANDLE);
+    input = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD mode = 0;
+    ASSERT_TRUE(GetConsoleMode(input, &mode)) << "no console to test with";
+    ASSERT_TRUE(SetConsoleMode(input, kUserInputMode));
+    CONSOLE_CURSOR_INFO userCursor{kUserCursorSize, TRUE};
+    ASSERT_TRUE(SetConsoleCursorInfo(output, &userCursor));
+    ASSERT_TRUE(FlushConsoleInputBuffer(input));
+  }
+
+  DWORD InputMode() const {
+    DWORD mode = 0;
+    GetConsoleMode(input, &mode);
+    return mode;
+  }
+
+  CONSOLE_CURSOR_INFO CursorInfo() const {
+    CONSOLE_CURSOR_INFO info{};
+    GetConsoleCursorInfo(output, &info);
+    return info;
+  }
+
+  CONSOLE_SCREEN_BUFFER_INFO BufferInfo() const {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    GetConsoleScreenBufferInfo(output, &info);
+    return info;
+  }
+
+  void ExpectUserSettings() const {
+    EXPECT_EQ(InputMode(), kUserInputMode);
+    CONSOLE_CURSOR_INFO cursor = CursorInfo();
+    EXPECT_EQ(cursor.dwSize, kUserCursorSize);
+    EXPECT_TRUE(cursor.bVisible);
+  }
+
+  HANDLE output = nullptr;
+  HANDLE input = nullptr;
+};
+
+TEST_F(Win32ConsoleDeviceTest, TakesTheStandardHandles) {
+  Win32ConsoleDevice device;
+  EXPECT_EQ(device.outputHandle, output);
+  EXPECT_EQ(device.inputHandle, input);
+}
+
+TEST_F(Win32ConsoleDeviceTest, MouseInputModeLeavesOnlyMouseEventsAndTurnsQuickEditOff) {
+  Win32ConsoleDevice device;
+  device.SetMouseInputMode();
+  DWORD mode = InputMode();
+  EXPECT_NE(mode & ENABLE_MOUSE_INPUT, 0u);
+  // Only with the extended flags does the console take the QuickEdit bit from the mode at all.
+  EXPECT_NE(mode & ENABLE_EXTENDED_FLAGS, 0u);
+  EXPECT_EQ(mode & ENABLE_QUICK_EDIT_MODE, 0u) << "QuickEdit would take the clicks";
+  EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
+                    ENABLE_WINDOW_INPUT | ENABLE_INSERT_MODE),
+            0u);
+}
+
+TEST_F(Win32ConsoleDeviceTest, HiddenCursorKeepsTheSizeTheConsoleHad) {
+  Win32ConsoleDevice device;
+  device.HideCursor();
+  CONSOLE_CURSOR_INFO cursor = CursorInfo();
+  EXPECT_FALSE(cursor.bVisible);
+  EXPECT_EQ(cursor.dwSize, kUserCursorSize);
+}
+
+TEST_F(Win32ConsoleDeviceTest, DestructionGivesBackInputModeAndCursor) {
+  {
+    Win32ConsoleDevice device;
+    device.SetMouseInputMode();
+    device.HideCursor();
+    ASSERT_NE(InputMode(), kUserInputMode);
+  }
+  ExpectUserSettings();
+}
+
+static std::atomic<bool> controlEventSeen{false};
+
+// Stands in for the default handler, which would end the test process.
+static BOOL WINAPI SwallowControlEvent(DWORD) {
+  controlEventSeen = true;
+  return TRUE;
+}
+
+TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheProcessEnds) {
+  controlEventSeen = false;
+  ASSERT_TRUE(SetConsoleCtrlHandler(SwallowControlEvent, TRUE));
+  {
+    Win32ConsoleDevice device;
+    device.SetMouseInputMode();
+    device.HideCursor();
+    ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
+    // Handlers run on a thread of their own, the device's first (the last registered).
+    for (int i = 0; i < 500 && !controlEventSeen; ++i) {
+      Sleep(10);
+    }
+    ASSERT_TRUE(controlEventSeen);
+    ExpectUserSettings();
+  }
+  SetConsoleCtrlHandler(SwallowControlEvent, FALSE);
+}
+
+TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeTheGridSizeAndStayAfterDestruction) {
+  {
+    Win32ConsoleDevice device;
+    device.SetBufferSize(100, 60);
+    device.SetWindowSize(100, 60);
+  }
+  CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo();
+  EXPECT_EQ(info.dwSize.X, 100);
+  EXPECT_EQ(info.dwSize.Y, 60);
+  EXPECT_EQ(info.srWindow.Left, 0);
+  EXPECT_EQ(info.srWindow.Top, 0);
+  EXPECT_EQ(info.srWindow.Right, 99);
+  EXPECT_EQ(info.srWindow.Bottom, 59);
+}
+
+TEST_F(Win32ConsoleDeviceTest, WriteCellsShowsEveryCellsCharacterAndAttribute) {
+  constexpr int32_t width = 100;
+  constexpr int32_t height = 60;
+  Win32ConsoleDevice device;
+  device.SetBufferSize(width, height);
+  device.SetWindowSize(width, height);
+  std::vector<ConsoleCell> cells(width * height);
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i].asciiChar = static_cast<char>(32 + i % 95);
+    cells[i].unused = 0;
+    cells[i].attributes = static_cast<uint16_t>(i % 256);
+  }
+  device.WriteCells(cells.data(), width, height);
+
+  std::vector<CHAR_INFO> shown(cells.size());
+  SMALL_RECT region{0, 0, width - 1, height - 1};
+  ASSERT_TRUE(ReadConsoleOutputA(output, shown.data(), COORD{width, height}, COORD{0, 0}, &region));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    ASSERT_EQ(shown[i].Char.AsciiChar, cells[i].asciiChar) << "cell " << i;
+    ASSERT_EQ(shown[i].Attributes, cells[i].attributes) << "cell " << i;
+  }
+}
+
+TEST_F(Win32ConsoleDeviceTest, SetCursorPositionMovesTheCursor) {
+  Win32ConsoleDevice device;
+  device.SetBufferSize(100, 60);
+  device.SetCursorPosition(37, 44);
+  COORD cursor = BufferInfo().dwCursorPosition;
+  EXPECT_EQ(cursor.X, 37);
+  EXPECT_EQ(cursor.Y, 44);
+}
+
+static INPUT_RECORD MouseRecord(SHORT x, SHORT y, DWORD buttons, DWORD flags) {
+  INPUT_RECORD record{};
+  record.EventType = MOUSE_EVENT;
+  record.Event.MouseEvent.dwMousePosition = COORD{x, y};
+  record.Event.MouseEvent.dwButtonState = buttons;
+  record.Event.MouseEvent.dwEventFlags = flags;
+  return record;
+}
+
+static INPUT_RECORD KeyRecord(WCHAR character) {
+  INPUT_RECORD record{};
+  record.EventType = KEY_EVENT;
+  record.Event.KeyEvent.bKeyDown = TRUE;
+  record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.uChar.UnicodeChar = character;
+  return record;
+}
+
+static INPUT_RECORD FocusRecord() {
+  INPUT_RECORD record{};
+  record.EventType = FOCUS_EVENT;
+  record.Event.FocusEvent.bSetFocus = TRUE;
+  return record;
+}
+
+TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadOneByOneInOrderAndTranslated) {
+  struct Case {
+    INPUT_RECORD record;
+    ConsoleInputRecord expected;
+  };
+  const Case cases[] = {
+      {MouseRecord(5, 7, FROM_LEFT_1ST_BUTTON_PRESSED, 0), {kMouseEventType, 5, 7, 1}},
+      {MouseRecord(99, 59, FROM_LEFT_1ST_BUTTON_PRESSED | RIGHTMOST_BUTTON_PRESSED, MOUSE_MOVED),
+       {kMouseEventType, 99, 59, 3}},
+      {KeyRecord(L'q'), {KEY_EVENT, 0, 0, 0}},
+      {MouseRecord(0, 0, FROM_LEFT_2ND_BUTTON_PRESSED, 0), {kMouseEventType, 0, 0, 4}},
+      {FocusRecord(), {FOCUS_EVENT, 0, 0, 0}},
+      {MouseRecord(-3, 300, 0, MOUSE_WHEELED), {kMouseEventType, -3, 300, 0}},
+  };
+  for (const Case& c : cases) {
+    DWORD written = 0;
+    ASSERT_TRUE(WriteConsoleInputW(input, &c.record, 1, &written));
+    ASSERT_EQ(written, 1u);
+  }
+
+  Win32ConsoleDevice device;
+  device.SetMouseInputMode();
+  ASSERT_EQ(device.WaitingInputCount(), std::size(cases));
+  for (const Case& c : cases) {
+    ConsoleInputRecord got = device.ReadInput();
+    EXPECT_EQ(got.eventType, c.expected.eventType);
+    EXPECT_EQ(got.mouseX, c.expected.mouseX);
+    EXPECT_EQ(got.mouseY, c.expected.mouseY);
+    EXPECT_EQ(got.buttonState, c.expected.buttonState);
+  }
+  EXPECT_EQ(device.WaitingInputCount(), 0u);
+}
+
+TEST_F(Win32ConsoleDeviceTest, ReadingAnEmptyQueueReturnsANonMouseRecordAtOnce) {
+  Win32ConsoleDevice device;
+  device.SetMouseInputMode();
+  ASSERT_EQ(device.WaitingInputCount(), 0u);
+  EXPECT_NE(device.ReadInput().eventType, kMouseEventType);
+}

@@ -1,0 +1,87 @@
+#include "tools/replay/replay_scenarios.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "tools/replay/replay_session.h"
+
+static constexpr int64_t kPasses = 300;
+
+// The Wind slider's track is row 57 from its '[' at column 2 to its ']' at 23; sweeping the
+// pointer from column 2 to 22 takes the handle to both ends. Then the ball's centre cell at the
+// start, and a cell of the empty sky right of the flag.
+static constexpr int32_t kTrackRow = 57;
+static constexpr int32_t kTrackMiddle = 12;
+static constexpr int32_t kTrackSweep = 10;
+static constexpr int32_t kBallX = 50;
+static constexpr int32_t kBallY = 43;
+static constexpr int32_t kSkyX = 80;
+static constexpr int32_t kSkyY = 20;
+
+// 0, 1, ..., amplitude, ..., 1, 0, -1, ..., -amplitude, ... (amplitude at least 1): one cell a pass
+// at most, so that every pass of a drag moves the pointer the way a hand does.
+static int32_t Triangle(int64_t pass, int32_t amplitude) {
+  const int64_t period = 4 * int64_t{amplitude};
+  const int64_t phase = (pass + amplitude) % period;
+  return amplitude - static_cast<int32_t>(std::llabs(phase - 2 * int64_t{amplitude}));
+}
+
+static ConsoleInputRecord Mouse(int32_t x, int32_t y, bool left) {
+  ConsoleInputRecord record;
+  record.eventType = kMouseEventType;
+  record.mouseX = static_cast<int16_t>(x);
+  record.mouseY = static_cast<int16_t>(y);
+  record.buttonState = left ? kLeftButtonPressed : 0;
+  return record;
+}
+
+// Pressed during pass 0 at the path's first cell, held along the path one record a pass, released
+// during the last pass where the path ends.
+template <typename Path>
+static ReplayScript Drag(Path path) {
+  ReplayScript script;
+  for (int64_t pass = 0; pass < kPasses; ++pass) {
+    const auto [x, y] = path(pass);
+    script.records.push_back({pass, Mouse(x, y, pass + 1 < kPasses)});
+  }
+  return script;
+}
+
+std::vector<ReplayScenario> ReplayScenarios() {
+  struct Cell {
+    int32_t x;
+    int32_t y;
+  };
+  return {
+      {"idle", kPasses, ReplayScript{}},
+      {"slider-drag", kPasses, Drag([](int64_t pass) {
+         return Cell{kTrackMiddle + Triangle(pass, kTrackSweep), kTrackRow};
+       })},
+      {"view-rotation", kPasses, Drag([](int64_t pass) {
+         return Cell{kSkyX + Triangle(pass, 15), kSkyY + Triangle(pass, 4)};
+       })},
+      {"ball-drag", kPasses, Drag([](int64_t pass) {
+         return Cell{kBallX + Triangle(pass, 12), kBallY + Triangle(pass / 2, 5)};
+       })},
+  };
+}
+
+RecordedFrames RecordFrames(const ReplayScenario& scenario) {
+  ReplaySession session{scenario.script};
+  RecordedFrames recorded;
+  recorded.frames.reserve(static_cast<size_t>(scenario.passes));
+  session.device.onWrite = [&](const ConsoleCell* cells, int32_t width, int32_t height) {
+    recorded.width = width;
+    recorded.height = height;
+    RecordedFrame frame;
+    frame.cells.assign(cells, cells + static_cast<size_t>(width) * static_cast<size_t>(height));
+    // The screen positions the cursor while it draws, before it writes the grid.
+    frame.cursorX = session.device.cursorX;
+    frame.cursorY = session.device.cursorY;
+    recorded.frames.push_back(std::move(frame));
+  };
+  while (session.passesRun < scenario.passes) {
+    session.RunPass();
+  }
+  return recorded;
+}
