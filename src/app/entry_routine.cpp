@@ -23,6 +23,11 @@ int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openD
   }
   std::fputs("Press Enter...", streams.out);
   std::fflush(streams.out);
+  if (failed && !streams.outputIsConsole) {
+    // Otherwise the program would seem to hang, waiting for a key it never asked for.
+    std::fputs("Press Enter...", streams.err);
+    std::fflush(streams.err);
+  }
   std::fgetc(streams.in);
   return failed ? 1 : 0;
 }

@@ -86,7 +86,7 @@ TEST_F(EntryRoutineTest,
   EXPECT_EQ(Run(std::bad_alloc(), false, &destroyed), 1);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(Contents(out), "Unknown exception was caught.\nPress Enter...");
-  EXPECT_EQ(Contents(err), "Unknown exception was caught.\n");
+  EXPECT_EQ(Contents(err), "Unknown exception was caught.\nPress Enter...");
 }
 
 TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
@@ -95,5 +95,5 @@ TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
       {in, out, err, false});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");
-  EXPECT_EQ(Contents(err), "Exception: standard output is not a terminal\n");
+  EXPECT_EQ(Contents(err), "Exception: standard output is not a terminal\nPress Enter...");
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "termflag_pane.h"
 #include "terminal_given_back.h"
 #include "tmux_session.h"
 
@@ -18,27 +19,6 @@ namespace {
 
 std::vector<std::string> TermflagCommand() {
   return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH)};
-}
-
-// The counter the pane shows, or -1.
-int ShownFrame(const TmuxSession& tmux) {
-  const std::string text = tmux.Capture();
-  const std::size_t at = text.find("Frame: ");
-  if (at == std::string::npos) {
-    return -1;
-  }
-  const std::string digits =
-      text.substr(at + 7, text.find_first_not_of("0123456789", at + 7) - at - 7);
-  return digits.empty() ? -1 : std::stoi(digits);
-}
-
-// termflag runs as the child of the pane's shell.
-int32_t TermflagPid(const TmuxSession& tmux) {
-  const std::string shell = tmux.Format("#{pane_pid}");
-  std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
-  int32_t pid = 0;
-  children >> pid;
-  return pid;
 }
 
 class TermflagEndToEnd : public testing::Test {
@@ -93,7 +73,7 @@ TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
 TEST_F(TermflagEndToEnd, SigtermEndsItWithTheTerminalGivenBack) {
   TmuxSession tmux(100, 60, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  const int32_t pid = TermflagPid(tmux);
+  const int32_t pid = ChildOfPane(tmux);
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");
@@ -106,9 +86,9 @@ TEST_F(TermflagEndToEnd, ATooSmallWindowShowsHowLargeItMustBe) {
   EXPECT_EQ(tmux.CaptureScreen().RowText(0).rfind("3D Graphics and physics engine", 0), 0u);
 }
 
-// Without a terminal the entry routine reports the device's error, on standard output as it always
-// does and, since nobody would see that one, on standard error too; then it waits for Enter and
-// ends with a failure status.
+// Without a terminal the entry routine reports the device's error, and its prompt, on standard
+// output as it always does and, since nobody would see them there, on standard error too; then it
+// waits for Enter and ends with a failure status.
 TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
   char pattern[] = "/tmp/termflag-entry-XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -127,6 +107,6 @@ TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
   EXPECT_EQ(read(dir + "/out"),
             "Exception: standard input and standard output are not terminals\nPress Enter...");
   EXPECT_EQ(read(dir + "/err"),
-            "Exception: standard input and standard output are not terminals\n");
+            "Exception: standard input and standard output are not terminals\nPress Enter...");
   std::system(("rm -rf '" + dir + "'").c_str());
 }

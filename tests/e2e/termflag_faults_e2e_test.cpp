@@ -225,8 +225,8 @@ TEST_F(TermflagFaults, KeepsRunningWhenTheTerminalItReadsGoesAway) {
   ExpectTerminalGivenBack(tmux, "termflag", "143");
 }
 
-// The message reaches the user on standard error, the prompt goes where standard output goes, and
-// the terminal is left as it was.
+// The message and the prompt reach the user on standard error as well as where standard output
+// goes, and the terminal is left as it was.
 TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
   char path[] = "/tmp/termflag-output-XXXXXX";
   const int descriptor = mkstemp(path);
@@ -235,6 +235,7 @@ TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
   {
     TmuxSession tmux(kWidth, kHeight, TermflagCommand(std::string(">") + path));
     ASSERT_TRUE(tmux.WaitForText("Exception: standard output is not a terminal")) << tmux.Capture();
+    ASSERT_TRUE(tmux.WaitForText("Press Enter...")) << tmux.Capture();
     tmux.SendKeys("Enter");
     ExpectTerminalGivenBack(tmux, "termflag", "1");
   }

@@ -13,19 +13,13 @@
 
 #include "frame_check.h"
 #include "probe_frame.h"
+#include "termflag_pane.h"
 #include "terminal_given_back.h"
 #include "tmux_session.h"
 
 static std::vector<std::string> ProbeCommand(const std::string& redirection = "",
                                              const std::string& prelude = "") {
   return {"/bin/sh", "-c", ReportingShell("probe", TERMFLAG_PROBE_PATH, redirection, prelude)};
-}
-
-// The state letter of /proc/<pid>/stat (R, S, T, Z...), or "" once the process is gone.
-static std::string ProcessState(int32_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pidField, name, state;
-  return (stat >> pidField >> name >> state) ? state : "";
 }
 
 class TerminalDeviceEndToEnd : public testing::Test {
