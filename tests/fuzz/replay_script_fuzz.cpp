@@ -8,7 +8,6 @@
 #include <sstream>
 #include <string>
 
-#include "replay_script_writer.h"
 #include "tools/replay/replay_script.h"
 
 namespace {

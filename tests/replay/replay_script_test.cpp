@@ -82,3 +82,22 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
     EXPECT_TRUE(script.records.empty()) << c.text;
   }
 }
+
+TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
+  ReplayScript script;
+  std::string error;
+  ASSERT_TRUE(Parse("mouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\n@ 9\nkey\n", script, error));
+  std::ostringstream out;
+  WriteReplayScript(out, script);
+  EXPECT_EQ(out.str(), "@ 0\nmouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\n@ 9\nkey\n");
+  ReplayScript again;
+  ASSERT_TRUE(Parse(out.str(), again, error)) << error;
+  ASSERT_EQ(again.records.size(), script.records.size());
+  for (std::size_t i = 0; i < script.records.size(); ++i) {
+    EXPECT_EQ(again.records[i].pass, script.records[i].pass);
+    EXPECT_EQ(again.records[i].record.eventType, script.records[i].record.eventType);
+    EXPECT_EQ(again.records[i].record.mouseX, script.records[i].record.mouseX);
+    EXPECT_EQ(again.records[i].record.mouseY, script.records[i].record.mouseY);
+    EXPECT_EQ(again.records[i].record.buttonState, script.records[i].record.buttonState);
+  }
+}

@@ -15,8 +15,8 @@
 
 #include "grid_guard.h"
 #include "heap_usage.h"
-#include "replay_script_writer.h"
 #include "soak_plan.h"
+#include "tools/replay/replay_script.h"
 #include "tools/replay/replay_session.h"
 #include "widgets/widget.h"
 

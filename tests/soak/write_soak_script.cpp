@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "replay_script_writer.h"
 #include "soak_plan.h"
+#include "tools/replay/replay_script.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

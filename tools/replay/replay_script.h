@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <istream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,3 +22,7 @@ struct ReplayScript {
 // Reads a script in the replay format. On a bad line returns false and sets `error` to the line
 // number and what was expected there; `script` is then left empty.
 bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error);
+
+// Writes a script in the same format, so that reading it back gives the same records. Records that
+// are not mouse records are written as "key", which reads back as a record with every field zero.
+void WriteReplayScript(std::ostream& out, const ReplayScript& script);
