@@ -171,11 +171,6 @@ TEST_F(TermflagFaults, ResizedWhileRunningItShowsItsFrameAndNothingElse) {
   EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
 }
 
-struct EndingSignal {
-  int number;
-  const char* exitStatus;  // as the shell reports a death by that signal
-};
-
 TEST_F(TermflagFaults, SigintSigtermAndSighupEachGiveTheTerminalBack) {
   for (const EndingSignal& c :
        {EndingSignal{SIGINT, "130"}, EndingSignal{SIGTERM, "143"}, EndingSignal{SIGHUP, "129"}}) {
@@ -184,11 +179,7 @@ TEST_F(TermflagFaults, SigintSigtermAndSighupEachGiveTheTerminalBack) {
     ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
     const int32_t pid = ChildOfPane(tmux);
     ASSERT_GT(pid, 0);
-    if (c.number == SIGINT) {
-      tmux.SendKeys("C-c");  // through the terminal: raw mode keeps ISIG
-    } else {
-      kill(pid, c.number);
-    }
+    SendEndingSignal(tmux, pid, c.number);
     ExpectTerminalGivenBack(tmux, "termflag", c.exitStatus);
   }
 }

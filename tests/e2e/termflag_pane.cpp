@@ -1,5 +1,7 @@
 #include "termflag_pane.h"
 
+#include <signal.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -36,4 +38,12 @@ void PasteBytes(const TmuxSession& tmux, const std::string& bytes) {
   tmux.Tmux({"load-buffer", "-b", "paste", file});
   tmux.Tmux({"paste-buffer", "-r", "-d", "-b", "paste", "-t", tmux.target});
   std::remove(file.c_str());
+}
+
+void SendEndingSignal(const TmuxSession& tmux, int32_t pid, int number) {
+  if (number == SIGINT) {
+    tmux.SendKeys("C-c");
+  } else {
+    kill(pid, number);
+  }
 }

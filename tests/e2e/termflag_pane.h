@@ -17,3 +17,12 @@ std::string ProcessState(int32_t pid);
 // Pastes bytes into the pane as they are, all at once, the way a terminal delivers a paste that
 // the program has not asked to be bracketed.
 void PasteBytes(const TmuxSession& tmux, const std::string& bytes);
+
+// A signal that ends the program, and the exit status a shell then reports for it.
+struct EndingSignal {
+  int number;
+  const char* exitStatus;
+};
+
+// SIGINT goes as Ctrl+C through the terminal (raw mode keeps ISIG); any other signal with kill.
+void SendEndingSignal(const TmuxSession& tmux, int32_t pid, int number);

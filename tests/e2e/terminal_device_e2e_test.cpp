@@ -104,24 +104,15 @@ TEST_F(TerminalDeviceEndToEnd, GivesTheTerminalBackWhenItEndsOnAKey) {
   ExpectRestored(tmux, "0");
 }
 
-struct SignalCase {
-  int number;
-  const char* exitStatus;  // as the shell reports a death by that signal
-};
-
 TEST_F(TerminalDeviceEndToEnd, GivesTheTerminalBackAndDiesOfEachEndingSignal) {
-  const SignalCase cases[] = {{SIGINT, "130"},  {SIGTERM, "143"}, {SIGHUP, "129"},
-                              {SIGQUIT, "131"}, {SIGSEGV, "139"}, {SIGABRT, "134"}};
-  for (const SignalCase& c : cases) {
+  const EndingSignal cases[] = {{SIGINT, "130"},  {SIGTERM, "143"}, {SIGHUP, "129"},
+                                {SIGQUIT, "131"}, {SIGSEGV, "139"}, {SIGABRT, "134"}};
+  for (const EndingSignal& c : cases) {
     SCOPED_TRACE(strsignal(c.number));
     TmuxSession tmux(kProbeWidth, kProbeHeight, ProbeCommand());
     const int32_t pid = StartProbe(tmux);
     ASSERT_GT(pid, 0);
-    if (c.number == SIGINT) {
-      tmux.SendKeys("C-c");  // through the terminal: raw mode keeps ISIG
-    } else {
-      kill(pid, c.number);
-    }
+    SendEndingSignal(tmux, pid, c.number);
     ExpectRestored(tmux, c.exitStatus);
   }
 }
