@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "console/terminal/terminal_encoder.h"
-#include "tools/replay/replay_session.h"
+#include "replay/replay_session.h"
 
 namespace {
 

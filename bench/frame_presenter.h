@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/replay/replay_scenarios.h"
+#include "replay/replay_scenarios.h"
 
 // One way of bringing a terminal from frame to frame, writing into a file descriptor. Start and
 // Finish frame a sequence as a program's start and end would; only Present is what a frame costs.

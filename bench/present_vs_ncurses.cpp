@@ -22,7 +22,7 @@
 #include "naive_presenter.h"
 #include "ncurses_presenter.h"
 #include "presentation_check.h"
-#include "tools/replay/replay_scenarios.h"
+#include "replay/replay_scenarios.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "byte_pipe.h"
-#include "frame_check.h"
-#include "terminal_model.h"
+#include "support/frame_check.h"
+#include "support/terminal_model.h"
 
 static std::string FrameError(size_t index, const std::string& what) {
   std::ostringstream text;

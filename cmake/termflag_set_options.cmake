@@ -2,6 +2,8 @@
 # sanitizers, so that no target builds differently by accident.
 function(termflag_set_options target)
   target_compile_features(${target} PUBLIC cxx_std_17)
+  # One include root for the whole tree: every project header is named by its path under src/.
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     # The physics and geometry must give the same bits on every build: no fused multiply-add
     # contraction, and never -ffast-math.

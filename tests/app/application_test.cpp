@@ -9,7 +9,7 @@
 #include "console/console_screen.h"
 #include "console/memory_console_device.h"
 #include "math3d/vector4.h"
-#include "tests/app/app_fixture.h"
+#include "support/app_fixture.h"
 #include "widgets/slider_widget.h"
 #include "widgets/widget.h"
 

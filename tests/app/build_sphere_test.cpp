@@ -6,7 +6,7 @@
 
 #include "math3d/vector4.h"
 #include "math3d/wireframe.h"
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 #include <vector>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 static int32_t IndexOf(const PhysicsWorld& world, const Particle* particle) {
   for (int32_t i = 0; i < world.particleCount; ++i) {

@@ -10,7 +10,7 @@
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
 #include "physics/turbulence_noise.h"
-#include "tests/app/app_fixture.h"
+#include "support/app_fixture.h"
 #include "widgets/slider_widget.h"
 #include "widgets/widget.h"
 

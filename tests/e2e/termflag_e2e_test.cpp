@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "termflag_pane.h"
+#include "support/termflag_pane.h"
 #include "terminal_given_back.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 namespace {
 

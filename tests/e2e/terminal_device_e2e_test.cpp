@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "frame_check.h"
-#include "probe_frame.h"
-#include "termflag_pane.h"
+#include "support/frame_check.h"
+#include "support/probe_frame.h"
+#include "support/termflag_pane.h"
 #include "terminal_given_back.h"
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 static std::vector<std::string> ProbeCommand(const std::string& redirection = "",
                                              const std::string& prelude = "") {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 // A shell command line that runs program, then reports its exit status as "<name>-exit=N" and the
 // terminal settings it left behind (stty -a), and stays. The shell survives Ctrl+C (it traps

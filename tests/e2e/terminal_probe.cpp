@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "console/terminal/terminal_device.h"
-#include "probe_frame.h"
+#include "support/probe_frame.h"
 
 static void Run() {
   TerminalDevice device;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "tools/replay/replay_script.h"
+#include "replay/replay_script.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 #include <functional>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 static void ExpectNearVector(const Vector4& v, double x, double y, double z, double w) {
   constexpr double kTolerance = 1e-15;

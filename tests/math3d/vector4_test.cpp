@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 TEST(Vector4Test, ConstructionLeavesWZeroUnlessGiven) {
   ExpectVector(Vector4(), 0, 0, 0, 0);

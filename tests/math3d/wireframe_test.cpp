@@ -1,7 +1,7 @@
 #include "math3d/wireframe.h"
 
 #include <gtest/gtest.h>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 TEST(WireframeTest, StartsEmptyWithTheIdentity) {
   Wireframe wireframe;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 TEST(ParticleTest, StartsAtRestWithUnitMass) {
   const Particle particle;

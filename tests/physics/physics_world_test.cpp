@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 static void ExpectSameVector(const Vector4& actual, const Vector4& expected) {
   ExpectVector(actual, expected.x, expected.y, expected.z, expected.w);

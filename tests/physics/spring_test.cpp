@@ -4,7 +4,7 @@
 
 #include <memory>
 #include <string>
-#include "tests/math3d/expect_vector.h"
+#include "support/expect_vector.h"
 
 TEST(SpringTest, ConstructionJoinsTheEndsInOrderWithDefaults) {
   Particle a;

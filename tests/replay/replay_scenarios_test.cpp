@@ -1,4 +1,4 @@
-#include "tools/replay/replay_scenarios.h"
+#include "replay/replay_scenarios.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/terminal/terminal_encoder.h"
-#include "frame_check.h"
-#include "terminal_model.h"
+#include "support/frame_check.h"
+#include "support/terminal_model.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_session.h"
+#include "replay/replay_session.h"
 
 #include <cstdio>
 #include <sstream>
@@ -8,7 +8,7 @@
 
 #include "console/console_screen.h"
 #include "physics/physics_world.h"
-#include "tools/replay/frame_dump.h"
+#include "replay/frame_dump.h"
 
 namespace {
 

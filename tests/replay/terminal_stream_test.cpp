@@ -1,4 +1,4 @@
-#include "tools/replay/terminal_stream.h"
+#include "replay/terminal_stream.h"
 
 #include <sstream>
 #include <string>
@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "console/console_screen.h"
-#include "frame_check.h"
-#include "terminal_model.h"
-#include "tools/replay/asciicast_writer.h"
-#include "tools/replay/replay_session.h"
+#include "support/frame_check.h"
+#include "support/terminal_model.h"
+#include "replay/asciicast_writer.h"
+#include "replay/replay_session.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 #include <utility>
 #include <vector>
 
-#include "grid_guard.h"
-#include "heap_usage.h"
-#include "soak_plan.h"
-#include "tools/replay/replay_script.h"
-#include "tools/replay/replay_session.h"
+#include "support/grid_guard.h"
+#include "support/heap_usage.h"
+#include "support/soak_plan.h"
+#include "replay/replay_script.h"
+#include "replay/replay_session.h"
 #include "widgets/widget.h"
 
 namespace {

@@ -12,12 +12,12 @@
 #include "app/report_exception.h"
 #include "console/console_screen.h"
 #include "console/terminal/terminal_sequences.h"
-#include "tools/replay/asciicast_writer.h"
-#include "tools/replay/frame_dump.h"
-#include "tools/replay/replay_options.h"
-#include "tools/replay/replay_script.h"
-#include "tools/replay/replay_session.h"
-#include "tools/replay/terminal_stream.h"
+#include "replay/asciicast_writer.h"
+#include "replay/frame_dump.h"
+#include "replay/replay_options.h"
+#include "replay/replay_script.h"
+#include "replay/replay_session.h"
+#include "replay/terminal_stream.h"
 
 namespace {
 

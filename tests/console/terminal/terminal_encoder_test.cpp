@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_check.h"
-#include "terminal_model.h"
+#include "support/frame_check.h"
+#include "support/terminal_model.h"
 
 static constexpr char kBegin[] = "\x1b[?2026h";
 static constexpr char kEnd[] = "\x1b[?2026l";

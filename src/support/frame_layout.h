@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "console/console_cell.h"
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 // While termflag runs, the frame the pane shows is not known exactly: the flag moves, and the view
 // turns under a drag. Its layout is. Empty when the screen shows termflag's 100 x 60 frame laid out

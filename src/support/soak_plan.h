@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/replay/replay_script.h"
+#include "replay/replay_script.h"
 
 // One of the control panel's sliders as the soak sees it from outside: where it is drawn and what
 // its handle stands for.

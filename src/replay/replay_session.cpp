@@ -1,4 +1,4 @@
-#include "tools/replay/replay_session.h"
+#include "replay/replay_session.h"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 // The number after "Frame: " in the pane, or -1 where there is none.
 int32_t ShownFrame(const TmuxSession& tmux);

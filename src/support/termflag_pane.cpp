@@ -1,4 +1,4 @@
-#include "termflag_pane.h"
+#include "support/termflag_pane.h"
 
 #include <signal.h>
 

@@ -1,4 +1,4 @@
-#include "heap_usage.h"
+#include "support/heap_usage.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TERMFLAG_ASAN_HEAP 1

@@ -1,4 +1,4 @@
-#include "tools/replay/frame_dump.h"
+#include "replay/frame_dump.h"
 
 #include <cinttypes>
 #include <string>

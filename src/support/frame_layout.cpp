@@ -1,10 +1,10 @@
-#include "frame_layout.h"
+#include "support/frame_layout.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 
-#include "frame_check.h"
+#include "support/frame_check.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "tools/replay/replay_scenarios.h"
+#include "replay/replay_scenarios.h"
 
 #include <cstdlib>
 #include <utility>
 
-#include "tools/replay/replay_session.h"
+#include "replay/replay_session.h"
 
 static constexpr int64_t kPasses = 300;
 

@@ -1,4 +1,4 @@
-#include "probe_frame.h"
+#include "support/probe_frame.h"
 
 #include <cstdio>
 

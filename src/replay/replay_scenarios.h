@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console_cell.h"
-#include "tools/replay/replay_script.h"
+#include "replay/replay_script.h"
 
 // A fixed run of the program: its input script and how many passes it lasts.
 struct ReplayScenario {

@@ -1,4 +1,4 @@
-#include "frame_check.h"
+#include "support/frame_check.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_options.h"
+#include "replay/replay_options.h"
 
 #include <cerrno>
 #include <cstdlib>

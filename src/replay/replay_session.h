@@ -8,7 +8,7 @@
 #include "app/frame_loop.h"
 #include "console/console_cell.h"
 #include "console/memory_console_device.h"
-#include "tools/replay/replay_script.h"
+#include "replay/replay_script.h"
 
 // The real application run headless: a memory device, no pause between passes, and the script's
 // records queued so that the presentation of their pass finds them waiting.

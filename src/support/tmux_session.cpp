@@ -1,4 +1,4 @@
-#include "tmux_session.h"
+#include "support/tmux_session.h"
 
 #include <fcntl.h>
 #include <spawn.h>

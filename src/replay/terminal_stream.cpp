@@ -1,4 +1,4 @@
-#include "tools/replay/terminal_stream.h"
+#include "replay/terminal_stream.h"
 
 #include "console/terminal/restore_sequence.h"
 #include "console/terminal/screen_modes.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console_cell.h"
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 // How a modelled screen is held against a frame.
 struct FrameCheck {

@@ -1,4 +1,4 @@
-#include "grid_guard.h"
+#include "support/grid_guard.h"
 
 #include <algorithm>
 #include <cstring>

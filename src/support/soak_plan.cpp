@@ -1,4 +1,4 @@
-#include "soak_plan.h"
+#include "support/soak_plan.h"
 
 #include <algorithm>
 #include <cstdlib>

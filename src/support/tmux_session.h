@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal_model.h"
+#include "support/terminal_model.h"
 
 // A tmux server of its own for one end-to-end test: socket and configuration in a fresh temporary
 // directory, one session of width x height cells with no status line, running a command (its

@@ -1,4 +1,4 @@
-#include "tools/replay/replay_script.h"
+#include "replay/replay_script.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "tools/replay/asciicast_writer.h"
+#include "replay/asciicast_writer.h"
 
 AsciicastWriter::AsciicastWriter(std::FILE* file, int32_t width, int32_t height) : out(file) {
   std::fprintf(out, "{\"version\": 2, \"width\": %d, \"height\": %d}\n", width, height);
