@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "math3d/vector4.h"
 #include "app/create_flag.h"
+#include "math3d/vector4.h"
 #include "physics/physics_world.h"
 #include "physics/spring.h"
 #include "physics/turbulence_noise.h"

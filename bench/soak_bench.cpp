@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "physics/physics_world.h"
-#include "support/soak_plan.h"
 #include "replay/replay_session.h"
+#include "support/soak_plan.h"
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "physics/pointer_dictionary.h"
 
+#include "base/termflag_error.h"
+
 PointerDictionary::PointerDictionary() : buckets(nullptr), bucketCount(200) {
   tails.reset(new DictionaryNode*[bucketCount]());
   buckets = new DictionaryNode*[bucketCount]();
@@ -50,7 +52,7 @@ bool PointerDictionary::Contains(void* key) const {
 void* PointerDictionary::Lookup(void* key) const {
   const DictionaryNode* node = index.Find(key);
   if (node == nullptr) {
-    throw "Could not find pointer in dictionary";
+    throw TermflagError("Could not find pointer in dictionary");
   }
   return node->value;
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/termflag_error.h"
 #include "console/memory_console_device.h"
 
 namespace {
@@ -73,7 +74,7 @@ class EntryRoutineTest : public ::testing::Test {
 
 TEST_F(EntryRoutineTest, AProgramErrorIsPrintedThenEnterIsAwaitedAndTheStatusIsAFailure) {
   bool destroyed = false;
-  EXPECT_EQ(Run("Could not find pointer in dictionary", true, &destroyed), 1);
+  EXPECT_EQ(Run(TermflagError("Could not find pointer in dictionary"), true, &destroyed), 1);
   EXPECT_TRUE(destroyed);
   EXPECT_EQ(Contents(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
   EXPECT_EQ(Contents(err), "");
@@ -91,7 +92,9 @@ TEST_F(EntryRoutineTest,
 
 TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
   const int status = RunEntryRoutine(
-      []() -> std::unique_ptr<ConsoleDevice> { throw "standard output is not a terminal"; },
+      []() -> std::unique_ptr<ConsoleDevice> {
+        throw TermflagError("standard output is not a terminal");
+      },
       {in, out, err, false});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");

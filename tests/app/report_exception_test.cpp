@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/termflag_error.h"
+
 namespace {
 
 std::string Report(std::exception_ptr error) {
@@ -31,8 +33,11 @@ std::exception_ptr Thrown(E error) {
 }  // namespace
 
 TEST(ReportExceptionTest, ProgramErrorsPrintTheirTextEverythingElseIsUnknown) {
-  EXPECT_EQ(Report(Thrown("Could not find pointer in dictionary")),
+  EXPECT_EQ(Report(Thrown(TermflagError("Could not find pointer in dictionary"))),
             "Exception: Could not find pointer in dictionary\n");
+  // Standard exceptions other than the program's own, and plain strings, are not its errors.
   EXPECT_EQ(Report(Thrown(std::bad_alloc())), "Unknown exception was caught.\n");
+  EXPECT_EQ(Report(Thrown(std::runtime_error("other"))), "Unknown exception was caught.\n");
+  EXPECT_EQ(Report(Thrown("a plain string")), "Unknown exception was caught.\n");
   EXPECT_EQ(Report(Thrown(42)), "Unknown exception was caught.\n");
 }

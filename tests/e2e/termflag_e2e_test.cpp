@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/termflag_pane.h"
-#include "terminal_given_back.h"
 #include "support/tmux_session.h"
+#include "terminal_given_back.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "replay/replay_session.h"
 #include "support/frame_layout.h"
 #include "support/termflag_pane.h"
-#include "terminal_given_back.h"
 #include "support/tmux_session.h"
-#include "replay/replay_session.h"
+#include "terminal_given_back.h"
 
 using namespace std::chrono_literals;
 

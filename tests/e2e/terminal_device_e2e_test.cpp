@@ -14,8 +14,8 @@
 #include "support/frame_check.h"
 #include "support/probe_frame.h"
 #include "support/termflag_pane.h"
-#include "terminal_given_back.h"
 #include "support/tmux_session.h"
+#include "terminal_given_back.h"
 
 static std::vector<std::string> ProbeCommand(const std::string& redirection = "",
                                              const std::string& prelude = "") {

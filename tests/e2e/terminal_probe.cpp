@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "base/termflag_error.h"
 #include "console/terminal/terminal_device.h"
 #include "support/probe_frame.h"
 
@@ -36,8 +37,8 @@ static void Run() {
 int main() {
   try {
     Run();
-  } catch (const char* message) {
-    std::fprintf(stderr, "Exception: %s\n", message);
+  } catch (const TermflagError& message) {
+    std::fprintf(stderr, "Exception: %s\n", message.what());
     return 1;
   }
   return 0;

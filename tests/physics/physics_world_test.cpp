@@ -5,6 +5,8 @@
 #include <cmath>
 #include <memory>
 #include <string>
+
+#include "base/termflag_error.h"
 #include "support/expect_vector.h"
 
 static void ExpectSameVector(const Vector4& actual, const Vector4& expected) {
@@ -22,8 +24,8 @@ static Particle* NewParticle(Vector4 position, Vector4 velocity, double mass = 1
 static std::string StepFailure(PhysicsWorld& world) {
   try {
     Step(world, 0.01, 0.0);
-  } catch (const char* message) {
-    return message;
+  } catch (const TermflagError& error) {
+    return error.what();
   }
   return "no exception";
 }

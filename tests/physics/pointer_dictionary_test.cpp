@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/termflag_error.h"
+
 // Keys are compared by address and never dereferenced, so addresses inside one buffer serve as keys
 // whose distances, and with them their buckets, the tests choose.
 class PointerDictionaryTest : public ::testing::Test {
@@ -33,8 +35,8 @@ class PointerDictionaryTest : public ::testing::Test {
 static std::string LookupFailure(const PointerDictionary& dictionary, void* key) {
   try {
     dictionary.Lookup(key);
-  } catch (const char* message) {
-    return message;
+  } catch (const TermflagError& error) {
+    return error.what();
   }
   return "no exception";
 }

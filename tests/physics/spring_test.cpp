@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+
+#include "base/termflag_error.h"
 #include "support/expect_vector.h"
 
 TEST(SpringTest, ConstructionJoinsTheEndsInOrderWithDefaults) {
@@ -91,8 +93,8 @@ TEST(SpringTest, CloneWithAnUnmappedEndThrows) {
     std::string message = "no exception";
     try {
       delete spring.Clone(map);
-    } catch (const char* thrown) {
-      message = thrown;
+    } catch (const TermflagError& thrown) {
+      message = thrown.what();
     }
     EXPECT_EQ(message, "Could not find pointer in dictionary");
   }

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "console/console_screen.h"
-#include "support/frame_check.h"
-#include "support/terminal_model.h"
 #include "replay/asciicast_writer.h"
 #include "replay/replay_session.h"
+#include "support/frame_check.h"
+#include "support/terminal_model.h"
 
 namespace {
 

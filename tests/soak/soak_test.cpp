@@ -13,11 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/termflag_error.h"
+#include "replay/replay_script.h"
+#include "replay/replay_session.h"
 #include "support/grid_guard.h"
 #include "support/heap_usage.h"
 #include "support/soak_plan.h"
-#include "replay/replay_script.h"
-#include "replay/replay_session.h"
 #include "widgets/widget.h"
 
 namespace {
@@ -119,8 +120,8 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
   for (int64_t pass = 0; pass < passes; ++pass) {
     try {
       session.RunPass();
-    } catch (const char* message) {
-      FAIL() << "pass " << pass << " threw \"" << message << "\"";
+    } catch (const TermflagError& error) {
+      FAIL() << "pass " << pass << " threw \"" << error.what() << "\"";
     } catch (...) {
       FAIL() << "pass " << pass << " threw";
     }

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "support/soak_plan.h"
 #include "replay/replay_script.h"
+#include "support/soak_plan.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_device.h"
 
+#include "base/termflag_error.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -243,7 +245,7 @@ static int OpenOutputDescriptor() {
 
 static void TakeSettings() {
   if (tcgetattr(STDIN_FILENO, &savedInputSettings) != 0) {
-    throw "cannot read the settings of the terminal on standard input";
+    throw TermflagError("cannot read the settings of the terminal on standard input");
   }
   rawInputSettings = RawMode(savedInputSettings);
   {
@@ -251,7 +253,7 @@ static void TakeSettings() {
     inputSettingsSaved = 1;
   }
   if (tcsetattr(STDIN_FILENO, TCSANOW, &rawInputSettings) != 0) {
-    throw "cannot put the terminal on standard input in raw mode";
+    throw TermflagError("cannot put the terminal on standard input in raw mode");
   }
   // Output processing belongs to the output terminal: where that is another one, a line feed would
   // otherwise become CR LF there.
@@ -271,16 +273,16 @@ TerminalDevice::TerminalDevice() {
   const bool inputIsTerminal = isatty(STDIN_FILENO) == 1;
   const bool outputIsTerminal = isatty(STDOUT_FILENO) == 1;
   if (!inputIsTerminal && !outputIsTerminal) {
-    throw "standard input and standard output are not terminals";
+    throw TermflagError("standard input and standard output are not terminals");
   }
   if (!inputIsTerminal) {
-    throw "standard input is not a terminal";
+    throw TermflagError("standard input is not a terminal");
   }
   if (!outputIsTerminal) {
-    throw "standard output is not a terminal";
+    throw TermflagError("standard output is not a terminal");
   }
   if (deviceOpen) {
-    throw "the terminal is already taken by another terminal device";
+    throw TermflagError("the terminal is already taken by another terminal device");
   }
   deviceOpen = 1;
   restoreSequence = RestoreSequence();
@@ -404,7 +406,7 @@ void TerminalDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t
   } else if (TerminalHungUp()) {
     // An unchanged frame writes nothing, so no failed write would tell that the terminal is gone.
     Close();
-    throw "the terminal is gone: it hung up";
+    throw TermflagError("the terminal is gone: it hung up");
   }
 }
 
@@ -425,7 +427,7 @@ void TerminalDevice::Send(const std::string& bytes) {
     encoder.Invalidate();
   } else if (result.outcome == WriteOutcome::kFailed) {
     Close();
-    throw "the terminal is gone: writing to it failed";
+    throw TermflagError("the terminal is gone: writing to it failed");
   }
 }
 
