@@ -55,9 +55,9 @@ void BM_FramePassWithEncoder(benchmark::State& state) {
   encoder.terminalHeight = 60;
   encoder.utf8 = true;
   std::string bytes;
-  session.device.onWrite = [&](const ConsoleCell* cells, int32_t width, int32_t height) {
+  session.device.onPresent = [&](const GridView& grid) {
     bytes.clear();
-    encoder.Encode(cells, width, height, 0, 0, bytes);
+    encoder.Encode(grid.cells, grid.width, grid.height, 0, 0, bytes);
   };
   Settle(session);
   RunPasses(state, session);

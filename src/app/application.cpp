@@ -37,14 +37,14 @@ Application::~Application() {
 }
 
 void Application::CreateWidgets() {
-  const int32_t w = screen->width;
-  const int32_t h = screen->height;
+  const int32_t w = screen->Width();
+  const int32_t h = screen->Height();
 
   rotateArea = new Widget(0, 0, w, h);
-  screen->AddWidget(*rotateArea);
+  widgets.AddWidget(*rotateArea);
   // Placed over the ball by every pass of the frame loop.
   ballArea = new Widget(0, 0, 12, 12);
-  screen->AddWidget(*ballArea);
+  widgets.AddWidget(*ballArea);
 
   struct SliderSpec {
     SliderWidget* Application::*field;
@@ -64,7 +64,7 @@ void Application::CreateWidgets() {
   for (const SliderSpec& s : sliders) {
     SliderWidget* slider = new SliderWidget(2, s.row, 22, 2, s.label, s.minValue, s.maxValue);
     this->*s.field = slider;
-    screen->AddWidget(*slider);
+    widgets.AddWidget(*slider);
     slider->SetValue(s.startValue);
   }
 }
@@ -85,8 +85,8 @@ void Application::DrawWireframe(Vector4* const* points, char character, uint16_t
     if (character == '.' && (p1.z > kBallBackDepth || p2.z > kBallBackDepth)) {
       continue;
     }
-    const int32_t cx = screen->width / 2;
-    const int32_t cy = screen->height / 2;
+    const int32_t cx = screen->Width() / 2;
+    const int32_t cy = screen->Height() / 2;
     const double column1 = static_cast<double>(cx) + p1.x;
     const double row1 = static_cast<double>(cy) - p1.y;
     const double column2 = static_cast<double>(cx) + p2.x;

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "console/console_event.h"
+#include "widgets/widget_list.h"
 
 class ConsoleDevice;
 class ConsoleScreen;
@@ -36,4 +40,8 @@ class Application {
   SliderWidget* turbulenceSlider = nullptr;
   PhysicsWorld* flag = nullptr;
   ConsoleScreen* screen = nullptr;
+  // The seven widgets, in the order they were created, for drawing and the mouse.
+  WidgetList widgets;
+  // The input events of one pass, kept to reuse their storage.
+  std::vector<ConsoleEvent> events;
 };

@@ -71,11 +71,20 @@ void FrameLoop::RunPass() {
   SetTurbulenceAngles();
   RunSubSteps();
   DrawFrame();
-  app.screen->PresentAndPollInput();
+  app.screen->Present();
+  TakeInput();
   lastTop = flagTop;
   lastBottom = flagBottom;
   // Wraps instead of overflowing after 2^31 passes (about two years at 30 passes a second).
   frameNumber = static_cast<int32_t>(static_cast<uint32_t>(frameNumber) + 1u);
+}
+
+// Reads exactly the input events waiting now: the drags they make are read by the next pass.
+void FrameLoop::TakeInput() {
+  app.screen->TakeInput(app.events);
+  for (const ConsoleEvent& event : app.events) {
+    app.widgets.Dispatch(event);
+  }
 }
 
 void FrameLoop::ApplyDragInput() {
@@ -92,8 +101,8 @@ void FrameLoop::ApplyDragInput() {
   }
 
   const int32_t hw = ball.width / 2;
-  const int32_t hs = app.screen->width / 2;
-  const int32_t vs = app.screen->height / 2;
+  const int32_t hs = app.screen->Width() / 2;
+  const int32_t vs = app.screen->Height() / 2;
   const int32_t hh = ball.height / 2;
   // The ball can be dragged arbitrarily far; saturate rather than overflow the conversion.
   ball.x = TruncateToInt32(flagBaseX - hw + hs);
@@ -171,9 +180,9 @@ void FrameLoop::DrawFrame() {
   app.DrawWireframe(ballPoints, '.', kBallAttribute);
   app.DrawWireframe(polePoints, 'o', kPoleAttribute);
   app.DrawWireframe(app.flag->Lines(), '*', kFlagAttribute);
-  screen.DrawWidgets();
+  app.widgets.DrawWidgets(screen);
   std::snprintf(buffer, sizeof buffer, "Frame: %d", frameNumber);
-  screen.DrawText(buffer, screen.width - 14, screen.height - 3, kCounterAttribute);
+  screen.DrawText(buffer, screen.Width() - 14, screen.Height() - 3, kCounterAttribute);
   for (const OverlayText& overlay : kOverlayTexts) {
     screen.DrawText(overlay.text, overlay.column, overlay.row, overlay.attribute);
   }

@@ -53,6 +53,7 @@ class FrameLoop {
   void SetTurbulenceAngles();
   void RunSubSteps();
   void DrawFrame();
+  void TakeInput();
 
   // This pass's transformed points of the ball and the pole, valid until the next pass.
   Vector4** ballPoints = nullptr;

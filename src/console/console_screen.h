@@ -2,54 +2,52 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "console/console_cell.h"
 #include "console/console_device.h"
-#include "console/console_input_record.h"
-
-class Widget;
+#include "console/console_event.h"
 
 // The frame is composed here, in a grid of width x height cells, and shown through the device in
-// one block per frame. The screen also keeps the widget list that mouse input is dispatched to.
-// Only the constructor, SetCursorPosition and PresentAndPollInput talk to the device; everything
-// else is plain memory, and drawing outside the grid is silently clipped.
+// one piece per frame. Drawing is plain memory and silently clipped to the grid; only the
+// constructor, Present and TakeInput talk to the device.
 class ConsoleScreen {
  public:
-  static constexpr int32_t MaxWidgets = 100;
-
-  // Sizes the console's buffer and window to the grid, switches its input to mouse events only and
-  // hides the cursor. The device must outlive the screen.
+  // Opens the device as a console of the grid's size. The device must outlive the screen.
   ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height);
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;
+
+  int32_t Width() const { return width; }
+  int32_t Height() const { return height; }
+  // Cell (x, y) of the grid, which must lie in it.
+  const ConsoleCell& CellAt(int32_t x, int32_t y) const { return cells[Index(x, y)]; }
 
   void Clear(char ch, uint16_t attr);
   void PutCell(int32_t x, int32_t y, char ch, uint16_t attr);
   // Runs on from the right edge into the next row and stops at the last cell of the grid.
   void DrawText(const char* text, int32_t x, int32_t y, uint16_t attr);
   void DrawLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, char ch, uint16_t attr);
+  // Where the hidden cursor is left when the grid is presented. The console's cursor position is
+  // 16-bit: larger values wrap as the console would take them.
   void SetCursorPosition(int32_t x, int32_t y);
 
-  // The screen only refers to the widget; beyond MaxWidgets it is not added.
-  void AddWidget(Widget& widget);
-  void DrawWidgets();
-  // The last-added widget whose rectangle, right and bottom edges included, holds (x, y).
-  Widget* WidgetAt(int32_t x, int32_t y) const;
-  // Shows the grid, then reads exactly the input records waiting now and turns the left button's
-  // presses, movements and releases into drags on the widget that was pressed.
-  void PresentAndPollInput();
-
-  ConsoleDevice* device;
-  std::unique_ptr<ConsoleCell[]> cells;  // row-major: cell (x, y) is cells[y * width + x]
-  Widget* widgets[MaxWidgets] = {};
-  int32_t widgetCount = 0;
-  int32_t mouseDown = 0;
-  Widget* dragWidget = nullptr;
-  int32_t width = 0;
-  int32_t height = 0;
+  // Shows the grid as it stands; it keeps its cells until the next Clear.
+  void Present();
+  // Replaces events with the input events waiting now.
+  void TakeInput(std::vector<ConsoleEvent>& events);
 
  private:
-  void SetSize(int32_t newWidth, int32_t newHeight);
-  int64_t CellCount() const;
-  void DispatchMouseRecord(const ConsoleInputRecord& record);
+  // The soak's guard moves the grid between guard cells, to see writes just outside it.
+  friend class GridGuard;
+
+  int64_t Index(int32_t x, int32_t y) const { return int64_t{y} * width + x; }
+  int64_t CellCount() const { return int64_t{width} * height; }
+
+  ConsoleDevice& device;
+  int32_t width;
+  int32_t height;
+  std::unique_ptr<ConsoleCell[]> cells;  // row-major: cell (x, y) is cells[y * width + x]
+  int32_t cursorX = 0;
+  int32_t cursorY = 0;
 };

@@ -26,13 +26,8 @@ static int32_t Triangle(int64_t pass, int32_t amplitude) {
   return amplitude - static_cast<int32_t>(std::llabs(phase - 2 * int64_t{amplitude}));
 }
 
-static ConsoleInputRecord Mouse(int32_t x, int32_t y, bool left) {
-  ConsoleInputRecord record;
-  record.eventType = kMouseEventType;
-  record.mouseX = static_cast<int16_t>(x);
-  record.mouseY = static_cast<int16_t>(y);
-  record.buttonState = left ? kLeftButtonPressed : 0;
-  return record;
+static ConsoleEvent Mouse(int32_t x, int32_t y, bool left) {
+  return MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), left ? kLeftButton : 0);
 }
 
 // Pressed during pass 0 at the path's first cell, held along the path one record a pass, released
@@ -70,14 +65,14 @@ RecordedFrames RecordFrames(const ReplayScenario& scenario) {
   ReplaySession session{scenario.script};
   RecordedFrames recorded;
   recorded.frames.reserve(static_cast<size_t>(scenario.passes));
-  session.device.onWrite = [&](const ConsoleCell* cells, int32_t width, int32_t height) {
-    recorded.width = width;
-    recorded.height = height;
+  session.device.onPresent = [&](const GridView& grid) {
+    recorded.width = grid.width;
+    recorded.height = grid.height;
     RecordedFrame frame;
-    frame.cells.assign(cells, cells + static_cast<size_t>(width) * static_cast<size_t>(height));
-    // The screen positions the cursor while it draws, before it writes the grid.
-    frame.cursorX = session.device.cursorX;
-    frame.cursorY = session.device.cursorY;
+    frame.cells.assign(grid.cells, grid.cells + static_cast<size_t>(grid.width) *
+                                                    static_cast<size_t>(grid.height));
+    frame.cursorX = grid.cursorX;
+    frame.cursorY = grid.cursorY;
     recorded.frames.push_back(std::move(frame));
   };
   while (session.passesRun < scenario.passes) {

@@ -56,19 +56,15 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
         !ParseInteger(tokens[3], 0, UINT32_MAX, buttons)) {
       return "\"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned integer";
     }
-    ConsoleInputRecord record;
-    record.eventType = kMouseEventType;
-    record.mouseX = static_cast<int16_t>(x);
-    record.mouseY = static_cast<int16_t>(y);
-    record.buttonState = static_cast<uint32_t>(buttons);
-    script.records.push_back({pass, record});
+    script.records.push_back({pass, MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                               static_cast<uint32_t>(buttons))});
     return "";
   }
   if (verb == "key") {
     if (tokens.size() != 1) {
       return "\"key\" alone on its line";
     }
-    script.records.push_back({pass, ConsoleInputRecord{}});
+    script.records.push_back({pass, KeyEvent(0)});
     return "";
   }
   return "\"@ N\", \"mouse X Y B\" or \"key\"";
@@ -104,9 +100,9 @@ void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
       first = false;
       pass = scripted.pass;
     }
-    const ConsoleInputRecord& record = scripted.record;
-    if (record.eventType == kMouseEventType) {
-      out << "mouse " << record.mouseX << ' ' << record.mouseY << ' ' << record.buttonState << '\n';
+    const ConsoleEvent& record = scripted.record;
+    if (record.kind == ConsoleEvent::Kind::kMouse) {
+      out << "mouse " << record.x << ' ' << record.y << ' ' << record.buttons << '\n';
     } else {
       out << "key\n";
     }

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "console/console_input_record.h"
+#include "console/console_event.h"
 
 // One input record of a replay script, with the pass whose presentation finds it waiting.
 struct ScriptedRecord {
   int64_t pass = 0;
-  ConsoleInputRecord record;
+  ConsoleEvent record;
 };
 
 // The records of a replay script, in script order (their passes never decrease).
@@ -24,5 +24,5 @@ struct ReplayScript {
 bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error);
 
 // Writes a script in the same format, so that reading it back gives the same records. Records that
-// are not mouse records are written as "key", which reads back as a record with every field zero.
+// are not mouse records are written as "key", which reads back as a key without a character.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);

@@ -6,9 +6,10 @@ ReplaySession::ReplaySession(ReplayScript replayScript)
     : device(), app(device), loop(app), script(std::move(replayScript)) {
   // Keeping every presented grid would grow without bound over a long replay; only the latest
   // one is kept.
-  device.recordWrites = false;
-  device.onWrite = [this](const ConsoleCell* cells, int32_t width, int32_t height) {
-    frame.assign(cells, cells + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  device.keepFrames = false;
+  device.onPresent = [this](const GridView& grid) {
+    frame.assign(grid.cells, grid.cells + static_cast<std::size_t>(grid.width) *
+                                              static_cast<std::size_t>(grid.height));
   };
   loop.SetUp();
 }

@@ -4,7 +4,7 @@
 
 #include "app/application.h"
 #include "app/frame_loop.h"
-#include "console/console_input_record.h"
+#include "console/console_event.h"
 #include "console/console_screen.h"
 #include "console/memory_console_device.h"
 
@@ -16,27 +16,21 @@ struct AppFixture {
   std::string Text(int column, int row, int length) const {
     std::string text;
     for (int i = 0; i < length; ++i) {
-      text += app.screen->cells[row * app.screen->width + column + i].asciiChar;
+      text += app.screen->CellAt(column + i, row).asciiChar;
     }
     return text;
   }
-  char Char(int column, int row) const {
-    return app.screen->cells[row * app.screen->width + column].asciiChar;
-  }
+  char Char(int column, int row) const { return app.screen->CellAt(column, row).asciiChar; }
   uint16_t Attribute(int column, int row) const {
-    return app.screen->cells[row * app.screen->width + column].attributes;
+    return app.screen->CellAt(column, row).attributes;
   }
 
   // Queues a mouse record for the next presentation.
   void Mouse(int x, int y, bool left, uint32_t otherButtons = 0) {
-    ConsoleInputRecord record;
-    record.eventType = kMouseEventType;
-    record.mouseX = static_cast<int16_t>(x);
-    record.mouseY = static_cast<int16_t>(y);
-    record.buttonState = (left ? kLeftButtonPressed : 0) | otherButtons;
-    device.input.push_back(record);
+    device.input.push_back(MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y),
+                                      (left ? kLeftButton : 0) | otherButtons));
   }
-  void Key() { device.input.push_back(ConsoleInputRecord{}); }
+  void Key() { device.input.push_back(KeyEvent(0)); }
 
   MemoryConsoleDevice device;
   Application app{device};

@@ -13,7 +13,8 @@ static bool IsGuard(const ConsoleCell& cell) {
 }
 
 GridGuard::GridGuard(ConsoleScreen& guarded) : screen(guarded) {
-  const size_t cellCount = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
+  const size_t cellCount =
+      static_cast<size_t>(screen.Width()) * static_cast<size_t>(screen.Height());
   block.assign(cellCount + 2 * kGuardCells, kGuardCell);
   std::copy(screen.cells.get(), screen.cells.get() + cellCount, block.begin() + kGuardCells);
   ownGrid = std::move(screen.cells);

@@ -18,10 +18,10 @@ std::string DescribeMouse(int32_t x, int32_t y, uint32_t buttons) {
   return text;
 }
 
-void ProbeFrame::Record(const ConsoleInputRecord& record) {
+void ProbeFrame::Record(const ConsoleEvent& record) {
   ++recordCount;
-  log.push_back(record.eventType == kMouseEventType
-                    ? DescribeMouse(record.mouseX, record.mouseY, record.buttonState)
+  log.push_back(record.kind == ConsoleEvent::Kind::kMouse
+                    ? DescribeMouse(record.x, record.y, record.buttons)
                     : "key");
   if (log.size() > kLogRows) {
     log.erase(log.begin());

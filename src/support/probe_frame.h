@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/console_cell.h"
-#include "console/console_input_record.h"
+#include "console/console_event.h"
 
 constexpr int32_t kProbeWidth = 100;
 constexpr int32_t kProbeHeight = 60;
@@ -18,7 +18,7 @@ struct ProbeFrame {
   int32_t recordCount = 0;
   std::vector<std::string> log;  // the latest records, oldest first
 
-  void Record(const ConsoleInputRecord& record);
+  void Record(const ConsoleEvent& record);
   std::vector<ConsoleCell> Cells() const;
 };
 

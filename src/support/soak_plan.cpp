@@ -42,10 +42,6 @@ constexpr int32_t kFloodRecords = 1000;
 // No episode spans more passes than this; its checkpoint is the pass after it.
 constexpr int64_t kLongestEpisode = 8;
 
-constexpr uint32_t kLeft = 0x1;
-constexpr uint32_t kRight = 0x2;
-constexpr uint32_t kMiddle = 0x4;
-
 struct Point {
   int32_t x;
   int32_t y;
@@ -122,25 +118,23 @@ bool SoakPlanner::Chance(int32_t percent) {
 }
 
 void SoakPlanner::Mouse(int64_t pass, Point at, uint32_t buttons) {
-  ConsoleInputRecord record;
-  record.eventType = kMouseEventType;
-  record.mouseX = static_cast<int16_t>(std::clamp(at.x, kCoordinateMin, kCoordinateMax));
-  record.mouseY = static_cast<int16_t>(std::clamp(at.y, kCoordinateMin, kCoordinateMax));
-  record.buttonState = buttons;
-  plan.script.records.push_back({pass, record});
+  plan.script.records.push_back(
+      {pass, MouseEvent(static_cast<int16_t>(std::clamp(at.x, kCoordinateMin, kCoordinateMax)),
+                        static_cast<int16_t>(std::clamp(at.y, kCoordinateMin, kCoordinateMax)),
+                        buttons)});
 }
 
 void SoakPlanner::Key(int64_t pass) {
-  plan.script.records.push_back({pass, ConsoleInputRecord{}});
+  plan.script.records.push_back({pass, KeyEvent(0)});
 }
 
 // The other buttons may be held with the left one; while it is held, every record counts.
 uint32_t SoakPlanner::Held() {
-  return kLeft | (Chance(20) ? kRight : 0) | (Chance(10) ? kMiddle : 0);
+  return kLeftButton | (Chance(20) ? kRightButton : 0) | (Chance(10) ? kMiddleButton : 0);
 }
 
 uint32_t SoakPlanner::Released() {
-  return Chance(80) ? 0 : kRight;
+  return Chance(80) ? 0 : kRightButton;
 }
 
 Point SoakPlanner::AnyPoint() {
@@ -243,7 +237,7 @@ int64_t SoakPlanner::DragSlider(int64_t pass, bool flood) {
   const SliderTarget target = targets[nextTarget];
   nextTarget = (nextTarget + 1) % targets.size();
   const SoakSlider& slider = kSoakSliders[target.slider];
-  Mouse(pass, {Uniform(kSliderLeft, kSliderHitRight), slider.row + Uniform(0, 2)}, kLeft);
+  Mouse(pass, {Uniform(kSliderLeft, kSliderHitRight), slider.row + Uniform(0, 2)}, kLeftButton);
   const int64_t at = HeldMoves(pass, flood, kFloodRecords - 4, false);
   const int32_t row = slider.row + 1;
   Mouse(at, {target.column, row}, Held());
@@ -255,7 +249,7 @@ int64_t SoakPlanner::DragSlider(int64_t pass, bool flood) {
 
 // The movement to the release is not recorded, so the last held move is on the target.
 int64_t SoakPlanner::DragBall(int64_t pass, bool flood) {
-  Mouse(pass, {ballColumn, ballRow}, kLeft);
+  Mouse(pass, {ballColumn, ballRow}, kLeftButton);
   const int64_t excursion = HeldMoves(pass, flood, kFloodRecords - 3, true);
   const int64_t at = flood ? excursion : excursion + 1;
   const Point target{Uniform(kBallLeft, kBallRight), Uniform(kBallTop, kBallBottom)};
@@ -267,7 +261,7 @@ int64_t SoakPlanner::DragBall(int64_t pass, bool flood) {
 }
 
 int64_t SoakPlanner::Rotate(int64_t pass, bool flood) {
-  Mouse(pass, RotatePoint(), kLeft);
+  Mouse(pass, RotatePoint(), kLeftButton);
   const int64_t at = HeldMoves(pass, flood, kFloodRecords - 2, false);
   Mouse(at, AnyPoint(), Released());
   return at;
@@ -275,7 +269,8 @@ int64_t SoakPlanner::Rotate(int64_t pass, bool flood) {
 
 // Without the left button nothing is dragged, whatever else the records say.
 int64_t SoakPlanner::Noise(int64_t pass) {
-  static constexpr uint32_t kOtherButtons[] = {0, kRight, kMiddle, kRight | kMiddle};
+  static constexpr uint32_t kOtherButtons[] = {0, kRightButton, kMiddleButton,
+                                               kRightButton | kMiddleButton};
   for (int32_t i = 0; i < kFloodRecords; ++i) {
     if (Chance(30)) {
       Key(pass);

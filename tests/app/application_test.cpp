@@ -17,10 +17,10 @@ TEST(ApplicationTest, ConstructionOpensA100By60ScreenAndNothingElse) {
   MemoryConsoleDevice device;
   Application app(device);
   ASSERT_NE(app.screen, nullptr);
-  EXPECT_EQ(app.screen->width, 100);
-  EXPECT_EQ(app.screen->height, 60);
-  EXPECT_EQ(device.bufferWidth, 100);
-  EXPECT_EQ(device.bufferHeight, 60);
+  EXPECT_EQ(app.screen->Width(), 100);
+  EXPECT_EQ(app.screen->Height(), 60);
+  EXPECT_EQ(device.openWidth, 100);
+  EXPECT_EQ(device.openHeight, 60);
   EXPECT_EQ(app.rotateArea, nullptr);
   EXPECT_EQ(app.ballArea, nullptr);
   EXPECT_EQ(app.windSlider, nullptr);
@@ -37,13 +37,12 @@ TEST(ApplicationTest, CreateWidgetsRegistersTheSevenWidgetsInOrder) {
   MemoryConsoleDevice device;
   Application app(device);
   app.CreateWidgets();
-  ConsoleScreen& screen = *app.screen;
-  ASSERT_EQ(screen.widgetCount, 7);
+  ASSERT_EQ(app.widgets.WidgetCount(), 7);
   Widget* const expected[] = {app.rotateArea,      app.ballArea,     app.windSlider,
                               app.gravitySlider,   app.springSlider, app.dragSlider,
                               app.turbulenceSlider};
   for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(screen.widgets[i], expected[i]) << "widget " << i;
+    EXPECT_EQ(app.widgets.WidgetAtIndex(i), expected[i]) << "widget " << i;
   }
   EXPECT_EQ(app.rotateArea->width, 100);
   EXPECT_EQ(app.rotateArea->height, 60);
@@ -74,7 +73,6 @@ TEST(ApplicationTest, PressesFindSlidersBallAreaOrRotateArea) {
   MemoryConsoleDevice device;
   Application app(device);
   app.CreateWidgets();
-  ConsoleScreen& screen = *app.screen;
   // The ball area is left at (0, 0) here.
   struct Hit {
     int32_t x;
@@ -87,7 +85,7 @@ TEST(ApplicationTest, PressesFindSlidersBallAreaOrRotateArea) {
       {12, 12, app.ballArea},  {13, 13, app.rotateArea},      {99, 59, app.rotateArea},
   };
   for (const Hit& h : hits) {
-    EXPECT_EQ(screen.WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
+    EXPECT_EQ(app.widgets.WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
   }
 }
 
@@ -97,14 +95,14 @@ class DrawWireframeTest : public ::testing::Test {
 
   int CountCells(char ch) const {
     int count = 0;
-    for (int i = 0; i < app.screen->width * app.screen->height; ++i) {
-      count += app.screen->cells[i].asciiChar == ch;
+    for (int row = 0; row < app.screen->Height(); ++row) {
+      for (int column = 0; column < app.screen->Width(); ++column) {
+        count += app.screen->CellAt(column, row).asciiChar == ch;
+      }
     }
     return count;
   }
-  char Char(int column, int row) const {
-    return app.screen->cells[row * app.screen->width + column].asciiChar;
-  }
+  char Char(int column, int row) const { return app.screen->CellAt(column, row).asciiChar; }
 
   MemoryConsoleDevice device;
   Application app{device};

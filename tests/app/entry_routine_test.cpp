@@ -19,9 +19,9 @@ class FailingDevice : public MemoryConsoleDevice {
  public:
   explicit FailingDevice(Error e, bool* destroyed) : error(e), destroyed(destroyed) {}
   ~FailingDevice() override { *destroyed = true; }
-  void WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) override {
-    MemoryConsoleDevice::WriteCells(cells, width, height);
-    if (writeCellsCalls == 3) {
+  void Present(const GridView& grid) override {
+    MemoryConsoleDevice::Present(grid);
+    if (presentCalls == 3) {
       throw error;
     }
   }

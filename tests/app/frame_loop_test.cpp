@@ -33,7 +33,7 @@ bool SameGrid(const std::vector<ConsoleCell>& a, const std::vector<ConsoleCell>&
 TEST(FrameLoopTest, FirstFrameShowsTextsSlidersAndScene) {
   AppFixture f;
   f.loop.RunPass();
-  ASSERT_EQ(f.device.writes.size(), 1u);
+  ASSERT_EQ(f.device.frames.size(), 1u);
 
   struct Text {
     int column;
@@ -238,7 +238,7 @@ TEST(FrameLoopTest, KeysAndOtherButtonsChangeNothing) {
     quiet.loop.RunPass();
     noisy.loop.RunPass();
   }
-  EXPECT_TRUE(SameGrid(quiet.device.writes.back(), noisy.device.writes.back()));
+  EXPECT_TRUE(SameGrid(quiet.device.frames.back(), noisy.device.frames.back()));
   EXPECT_EQ(noisy.loop.angleX, 0.0);
   EXPECT_EQ(noisy.loop.flagBaseX, 0.0);
   EXPECT_EQ(noisy.app.windSlider->Value(), 26);
@@ -329,7 +329,7 @@ TEST(FrameLoopTest, SameInputGivesTheSameFramesBitForBit) {
     }
     a.loop.RunPass();
     b.loop.RunPass();
-    ASSERT_TRUE(SameGrid(a.device.writes.back(), b.device.writes.back())) << "pass " << pass;
+    ASSERT_TRUE(SameGrid(a.device.frames.back(), b.device.frames.back())) << "pass " << pass;
   }
   for (int i = 0; i < a.app.flag->particleCount; ++i) {
     EXPECT_EQ(a.app.flag->particles[i]->position.x, b.app.flag->particles[i]->position.x);

@@ -163,7 +163,7 @@ static Cells Drawn(GridSize grid, const Segment& s) {
   Cells cells;
   for (int32_t y = 0; y < grid.height; ++y) {
     for (int32_t x = 0; x < grid.width; ++x) {
-      const ConsoleCell& cell = screen.cells[int64_t{y} * grid.width + x];
+      const ConsoleCell& cell = screen.CellAt(x, y);
       if (cell.asciiChar == '#') {
         EXPECT_EQ(cell.attributes, 5);
         cells.emplace_back(x, y);

@@ -13,66 +13,42 @@
 static constexpr int32_t kWidth = 100;
 static constexpr int32_t kHeight = 60;
 
-// Logs the order of the calls that set the console up.
-class SetUpLogDevice : public MemoryConsoleDevice {
- public:
-  void SetBufferSize(int32_t width, int32_t height) override {
-    log.push_back("buffer " + std::to_string(width) + "x" + std::to_string(height));
-    MemoryConsoleDevice::SetBufferSize(width, height);
-  }
-  void SetWindowSize(int32_t width, int32_t height) override {
-    log.push_back("window " + std::to_string(width) + "x" + std::to_string(height));
-    MemoryConsoleDevice::SetWindowSize(width, height);
-  }
-  void SetMouseInputMode() override {
-    log.push_back("mouse input");
-    MemoryConsoleDevice::SetMouseInputMode();
-  }
-  void HideCursor() override {
-    log.push_back("hide cursor");
-    MemoryConsoleDevice::HideCursor();
-  }
-
-  std::vector<std::string> log;
-};
-
 // The grid as text, one character per cell, rows joined with '|'.
 static std::string GridText(const ConsoleScreen& screen) {
   std::string text;
-  for (int32_t y = 0; y < screen.height; ++y) {
+  for (int32_t y = 0; y < screen.Height(); ++y) {
     if (y > 0) {
       text += '|';
     }
-    for (int32_t x = 0; x < screen.width; ++x) {
-      text += screen.cells[y * screen.width + x].asciiChar;
+    for (int32_t x = 0; x < screen.Width(); ++x) {
+      text += screen.CellAt(x, y).asciiChar;
     }
   }
   return text;
 }
 
 static const ConsoleCell& CellAt(const ConsoleScreen& screen, int32_t x, int32_t y) {
-  return screen.cells[y * screen.width + x];
+  return screen.CellAt(x, y);
 }
 
-TEST(ConsoleScreen, ConstructionSizesTheConsoleThenSetsInputAndCursor) {
-  SetUpLogDevice device;
+TEST(ConsoleScreen, ConstructionOpensTheConsoleOnceAtTheGridsSize) {
+  MemoryConsoleDevice device;
   ConsoleScreen screen(device, kWidth, kHeight);
 
-  EXPECT_EQ(device.log, (std::vector<std::string>{"buffer 100x60", "window 100x60", "mouse input",
-                                                  "hide cursor"}));
-  EXPECT_EQ(device.writeCellsCalls, 0);
-  EXPECT_EQ(device.waitingInputCountCalls, 0);
-  EXPECT_EQ(screen.device, &device);
-  EXPECT_EQ(screen.width, kWidth);
-  EXPECT_EQ(screen.height, kHeight);
-  EXPECT_EQ(screen.widgetCount, 0);
-  EXPECT_EQ(screen.mouseDown, 0);
-  EXPECT_EQ(screen.dragWidget, nullptr);
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
-    const ConsoleCell& cell = screen.cells[i];
-    ASSERT_EQ(cell.asciiChar, 0);
-    ASSERT_EQ(cell.unused, 0);
-    ASSERT_EQ(cell.attributes, 0);
+  EXPECT_EQ(device.openCalls, 1);
+  EXPECT_EQ(device.openWidth, kWidth);
+  EXPECT_EQ(device.openHeight, kHeight);
+  EXPECT_EQ(device.presentCalls, 0);
+  EXPECT_EQ(device.takeInputCalls, 0);
+  EXPECT_EQ(screen.Width(), kWidth);
+  EXPECT_EQ(screen.Height(), kHeight);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      const ConsoleCell& cell = screen.CellAt(x, y);
+      ASSERT_EQ(cell.asciiChar, 0);
+      ASSERT_EQ(cell.unused, 0);
+      ASSERT_EQ(cell.attributes, 0);
+    }
   }
 }
 
@@ -85,16 +61,14 @@ TEST(ConsoleScreen, ANegativeCellCountFailsAsAnAllocation) {
 TEST(ConsoleScreen, DrawingWritesTheCharacterAndAttributeButNeverTheUnusedByte) {
   MemoryConsoleDevice device;
   ConsoleScreen screen(device, kWidth, kHeight);
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
-    screen.cells[i].unused = 'u';
-  }
   screen.Clear(' ', 15);
   screen.PutCell(4, 2, 'p', 0x1e);
   screen.DrawText("ab", 7, 3, 0x2c);
   screen.DrawLine(0, 5, 2, 5, 'l', 4);
 
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
-    ASSERT_EQ(screen.cells[i].unused, 'u') << "cell " << i;
+  screen.Present();
+  for (const ConsoleCell& cell : device.frames.at(0)) {
+    ASSERT_EQ(cell.unused, 0);
   }
   EXPECT_EQ(CellAt(screen, 4, 2).asciiChar, 'p');
   EXPECT_EQ(CellAt(screen, 4, 2).attributes, 0x1e);
@@ -111,9 +85,11 @@ TEST(ConsoleScreen, ClearFillsEveryCell) {
   ConsoleScreen screen(device, kWidth, kHeight);
   screen.PutCell(99, 59, 'x', 3);
   screen.Clear(' ', 15);
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
-    ASSERT_EQ(screen.cells[i].asciiChar, ' ');
-    ASSERT_EQ(screen.cells[i].attributes, 15);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      ASSERT_EQ(screen.CellAt(x, y).asciiChar, ' ');
+      ASSERT_EQ(screen.CellAt(x, y).attributes, 15);
+    }
   }
 }
 
@@ -189,13 +165,15 @@ TEST(ConsoleScreen, DrawTextRunsOnAcrossRowsAndStopsAtTheGridsEnds) {
   }
 }
 
-TEST(ConsoleScreen, SetCursorPositionSendsTheCoordinatesAs16Bit) {
+TEST(ConsoleScreen, TheCursorPositionGoesWithTheGridAs16Bit) {
   MemoryConsoleDevice device;
   ConsoleScreen screen(device, kWidth, kHeight);
   screen.SetCursorPosition(3, 57);
+  screen.Present();
   EXPECT_EQ(device.cursorX, 3);
   EXPECT_EQ(device.cursorY, 57);
   screen.SetCursorPosition(65536 + 12, -1);
+  screen.Present();
   EXPECT_EQ(device.cursorX, 12);
   EXPECT_EQ(device.cursorY, -1);
 }
@@ -207,16 +185,31 @@ TEST(ConsoleScreen, PresentWritesTheWholeGridOnceAndKeepsIt) {
   screen.DrawText("Frame: 1", 86, 57, 8);
   const std::string composed = GridText(screen);
 
-  screen.PresentAndPollInput();
+  screen.Present();
 
-  ASSERT_EQ(device.writes.size(), 1u);
-  const std::vector<ConsoleCell>& written = device.writes[0];
+  ASSERT_EQ(device.frames.size(), 1u);
+  const std::vector<ConsoleCell>& written = device.frames[0];
   ASSERT_EQ(written.size(), static_cast<size_t>(kWidth * kHeight));
-  for (int32_t i = 0; i < kWidth * kHeight; ++i) {
-    ASSERT_EQ(written[i].asciiChar, screen.cells[i].asciiChar);
-    ASSERT_EQ(written[i].attributes, screen.cells[i].attributes);
+  for (int32_t y = 0; y < kHeight; ++y) {
+    for (int32_t x = 0; x < kWidth; ++x) {
+      ASSERT_EQ(written[y * kWidth + x].asciiChar, screen.CellAt(x, y).asciiChar);
+      ASSERT_EQ(written[y * kWidth + x].attributes, screen.CellAt(x, y).attributes);
+    }
   }
   EXPECT_EQ(GridText(screen), composed);
-  EXPECT_EQ(device.waitingInputCountCalls, 1);
-  EXPECT_EQ(device.readInputCalls, 0);
+  EXPECT_EQ(device.takeInputCalls, 0);
+}
+
+TEST(ConsoleScreen, TakeInputHandsOverWhatWaitsNowInPlaceOfTheLastEvents) {
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, kWidth, kHeight);
+  std::vector<ConsoleEvent> events{KeyEvent('x')};
+  device.input = {MouseEvent(1, 2, kLeftButton), KeyEvent('q')};
+  screen.TakeInput(events);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, ConsoleEvent::Kind::kMouse);
+  EXPECT_EQ(events[1].key, 'q');
+  EXPECT_TRUE(device.input.empty());
+  screen.TakeInput(events);
+  EXPECT_TRUE(events.empty());
 }

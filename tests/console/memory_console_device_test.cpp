@@ -5,35 +5,40 @@
 #include <cstdint>
 #include <vector>
 
-TEST(MemoryConsoleDevice, ServesQueuedInputOldestFirstThenNonMouseRecords) {
+TEST(MemoryConsoleDevice, HandsOverEveryQueuedEventOldestFirstAfterWhatTheCallerHolds) {
   MemoryConsoleDevice device;
-  device.input = {ConsoleInputRecord{kMouseEventType, 1, 2, kLeftButtonPressed},
-                  ConsoleInputRecord{kMouseEventType, 3, 4, 0}};
-  EXPECT_EQ(device.WaitingInputCount(), 2u);
-  EXPECT_EQ(device.ReadInput().mouseX, 1);
-  EXPECT_EQ(device.ReadInput().mouseX, 3);
-  EXPECT_EQ(device.WaitingInputCount(), 0u);
-  EXPECT_NE(device.ReadInput().eventType, kMouseEventType);
-  EXPECT_EQ(device.readInputCalls, 3);
+  device.input = {MouseEvent(1, 2, kLeftButton), MouseEvent(3, 4, 0)};
+  std::vector<ConsoleEvent> events{KeyEvent('k')};
+  device.TakeInput(events);
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0].key, 'k');
+  EXPECT_EQ(events[1].x, 1);
+  EXPECT_EQ(events[2].x, 3);
+  EXPECT_TRUE(device.input.empty());
+  device.TakeInput(events);
+  EXPECT_EQ(events.size(), 3u);
+  EXPECT_EQ(device.takeInputCalls, 2);
 }
 
-TEST(MemoryConsoleDevice, KeepsACopyOfEachWriteAndReportsItToTheObserver) {
+TEST(MemoryConsoleDevice, KeepsACopyOfEachGridAndReportsItToTheObserver) {
   MemoryConsoleDevice device;
   std::vector<char> observed;
-  device.onWrite = [&observed](const ConsoleCell* cells, int32_t width, int32_t height) {
-    observed.push_back(cells[width * height - 1].asciiChar);
+  device.onPresent = [&observed](const GridView& grid) {
+    observed.push_back(grid.cells[grid.width * grid.height - 1].asciiChar);
   };
   std::vector<ConsoleCell> grid(6, ConsoleCell{'a', 0, 7});
 
-  device.WriteCells(grid.data(), 3, 2);
+  device.Present(GridView{grid.data(), 3, 2, 1, 1});
   grid[5].asciiChar = 'b';
-  device.recordWrites = false;
-  device.WriteCells(grid.data(), 3, 2);
+  device.keepFrames = false;
+  device.Present(GridView{grid.data(), 3, 2, 2, 0});
 
-  ASSERT_EQ(device.writes.size(), 1u);
-  ASSERT_EQ(device.writes[0].size(), 6u);
-  EXPECT_EQ(device.writes[0][5].asciiChar, 'a');
-  EXPECT_EQ(device.writes[0][5].attributes, 7);
+  ASSERT_EQ(device.frames.size(), 1u);
+  ASSERT_EQ(device.frames[0].size(), 6u);
+  EXPECT_EQ(device.frames[0][5].asciiChar, 'a');
+  EXPECT_EQ(device.frames[0][5].attributes, 7);
   EXPECT_EQ(observed, (std::vector<char>{'a', 'b'}));
-  EXPECT_EQ(device.writeCellsCalls, 2);
+  EXPECT_EQ(device.presentCalls, 2);
+  EXPECT_EQ(device.cursorX, 2);
+  EXPECT_EQ(device.cursorY, 0);
 }

@@ -88,11 +88,9 @@ TEST_F(TerminalDeviceEndToEnd, RecordsALeftButtonDragSentAsSgrReports) {
   frame.pid = StartProbe(tmux);
   tmux.SendBytes("\x1b[<0;11;21M\x1b[<32;15;21M");
   tmux.SendBytes("\x1b[<32;20;23M\x1b[<0;20;23m");
-  for (const ConsoleInputRecord& record : {ConsoleInputRecord{kMouseEventType, 10, 20, 1},
-                                           ConsoleInputRecord{kMouseEventType, 14, 20, 1},
-                                           ConsoleInputRecord{kMouseEventType, 19, 22, 1},
-                                           ConsoleInputRecord{kMouseEventType, 19, 22, 0}}) {
-    frame.Record(record);
+  for (const ConsoleEvent& event : {MouseEvent(10, 20, 1), MouseEvent(14, 20, 1),
+                                    MouseEvent(19, 22, 1), MouseEvent(19, 22, 0)}) {
+    frame.Record(event);
   }
   ExpectShowsProbeFrame(tmux, frame);
 }

@@ -1,5 +1,5 @@
 // A small program on the real terminal device, for the end-to-end tests: it presents a known
-// 100 x 60 frame, shows every input record it receives, and ends at the first key.
+// 100 x 60 frame, shows every input event it receives, and ends at the first key.
 #include <time.h>
 #include <unistd.h>
 
@@ -11,23 +11,20 @@
 
 static void Run() {
   TerminalDevice device;
-  device.SetBufferSize(kProbeWidth, kProbeHeight);
-  device.SetWindowSize(kProbeWidth, kProbeHeight);
-  device.SetMouseInputMode();
-  device.HideCursor();
+  device.Open(kProbeWidth, kProbeHeight);
   ProbeFrame frame;
   frame.pid = static_cast<int32_t>(getpid());
+  std::vector<ConsoleEvent> events;
   for (;;) {
-    device.SetCursorPosition(2, 56);
     const std::vector<ConsoleCell> cells = frame.Cells();
-    device.WriteCells(cells.data(), kProbeWidth, kProbeHeight);
-    const uint32_t waiting = device.WaitingInputCount();
-    for (uint32_t i = 0; i < waiting; ++i) {
-      const ConsoleInputRecord record = device.ReadInput();
-      if (record.eventType != kMouseEventType) {
+    device.Present(GridView{cells.data(), kProbeWidth, kProbeHeight, 2, 56});
+    events.clear();
+    device.TakeInput(events);
+    for (const ConsoleEvent& event : events) {
+      if (event.kind != ConsoleEvent::Kind::kMouse) {
         return;
       }
-      frame.Record(record);
+      frame.Record(event);
     }
     const timespec pause{0, 30 * 1000 * 1000};
     nanosleep(&pause, nullptr);

@@ -18,9 +18,9 @@ void Fail(const char* what) {
 }
 
 bool Same(const ScriptedRecord& a, const ScriptedRecord& b) {
-  return a.pass == b.pass && a.record.eventType == b.record.eventType &&
-         a.record.mouseX == b.record.mouseX && a.record.mouseY == b.record.mouseY &&
-         a.record.buttonState == b.record.buttonState;
+  return a.pass == b.pass && a.record.kind == b.record.kind && a.record.key == b.record.key &&
+         a.record.x == b.record.x && a.record.y == b.record.y &&
+         a.record.buttons == b.record.buttons;
 }
 
 // The line number of a message "line N: expected ...", or 0 if it does not start that way.
@@ -40,9 +40,10 @@ void CheckRecords(const ReplayScript& script) {
       Fail("the passes decrease");
     }
     pass = scripted.pass;
-    const ConsoleInputRecord& record = scripted.record;
-    if (record.eventType != kMouseEventType && (record.eventType != 0 || record.mouseX != 0 ||
-                                                record.mouseY != 0 || record.buttonState != 0)) {
+    const ConsoleEvent& record = scripted.record;
+    if (record.kind != ConsoleEvent::Kind::kMouse &&
+        (record.kind != ConsoleEvent::Kind::kKey || record.key != 0 || record.x != 0 ||
+         record.y != 0 || record.buttons != 0)) {
       Fail("a key record with fields set");
     }
   }
@@ -55,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::istringstream in(text);
   ReplayScript script;
   // Left over from an earlier read: the reader starts afresh.
-  script.records.push_back({7, ConsoleInputRecord{kMouseEventType, 1, 2, 3}});
+  script.records.push_back({7, MouseEvent(1, 2, 3)});
   std::string error;
   if (!ParseReplayScript(in, script, error)) {
     const long line = LineOfError(error);

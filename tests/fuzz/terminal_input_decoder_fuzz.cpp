@@ -14,7 +14,7 @@
 namespace {
 
 constexpr size_t kMaxCuts = 32;
-constexpr uint32_t kAllButtons = kLeftButtonPressed | kRightButtonPressed | kMiddleButtonPressed;
+constexpr uint32_t kAllButtons = kLeftButton | kRightButton | kMiddleButton;
 // After the stream, so that a sequence it leaves open is completed or abandoned: the decoders
 // then differ here too if their states differ.
 constexpr char kProbe[] = "\x1b[<0;5;7M\x1b[<0;5;7mq";
@@ -24,39 +24,38 @@ void Fail(const char* what, size_t index) {
   std::abort();
 }
 
-bool Same(const ConsoleInputRecord& a, const ConsoleInputRecord& b) {
-  return a.eventType == b.eventType && a.mouseX == b.mouseX && a.mouseY == b.mouseY &&
-         a.buttonState == b.buttonState;
+bool Same(const ConsoleEvent& a, const ConsoleEvent& b) {
+  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.buttons == b.buttons;
 }
 
 void CheckWellFormed(const TerminalInputDecoder& decoder, size_t bytes) {
-  if (decoder.records.size() > bytes) {
-    Fail("more records than bytes", decoder.records.size());
+  if (decoder.events.size() > bytes) {
+    Fail("more records than bytes", decoder.events.size());
   }
-  for (size_t i = 0; i < decoder.records.size(); ++i) {
-    const ConsoleInputRecord& record = decoder.records[i];
-    if (record.eventType == kMouseEventType) {
-      if (record.mouseX < 0 || record.mouseY < 0 || (record.buttonState & ~kAllButtons) != 0) {
-        Fail("a mouse record out of range", i);
+  for (size_t i = 0; i < decoder.events.size(); ++i) {
+    const ConsoleEvent& event = decoder.events[i];
+    if (event.kind == ConsoleEvent::Kind::kMouse) {
+      if (event.x < 0 || event.y < 0 || (event.buttons & ~kAllButtons) != 0 || event.key != 0) {
+        Fail("a mouse event out of range", i);
       }
-    } else if (record.eventType != kKeyEventType || record.mouseX != 0 || record.mouseY != 0 ||
-               record.buttonState != 0) {
-      Fail("a record that is neither a mouse record nor a plain key", i);
+    } else if (event.kind != ConsoleEvent::Kind::kKey || event.x != 0 || event.y != 0 ||
+               event.buttons != 0) {
+      Fail("an event that is neither a mouse event nor a plain key", i);
     }
   }
 }
 
 void CheckSame(const TerminalInputDecoder& a, const TerminalInputDecoder& b, const char* split) {
-  if (a.records.size() != b.records.size()) {
-    Fail(split, a.records.size());
+  if (a.events.size() != b.events.size()) {
+    Fail(split, a.events.size());
   }
-  for (size_t i = 0; i < a.records.size(); ++i) {
-    if (!Same(a.records[i], b.records[i])) {
+  for (size_t i = 0; i < a.events.size(); ++i) {
+    if (!Same(a.events[i], b.events[i])) {
       Fail(split, i);
     }
   }
   if (a.buttonState != b.buttonState) {
-    Fail(split, a.records.size());
+    Fail(split, a.events.size());
   }
 }
 

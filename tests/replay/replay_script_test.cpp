@@ -30,18 +30,18 @@ TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
       << error;
   ASSERT_EQ(script.records.size(), 4u);
   EXPECT_EQ(script.records[0].pass, 0);
-  EXPECT_EQ(script.records[0].record.eventType, kMouseEventType);
-  EXPECT_EQ(script.records[0].record.mouseX, 1);
-  EXPECT_EQ(script.records[0].record.mouseY, 2);
+  EXPECT_EQ(script.records[0].record.kind, ConsoleEvent::Kind::kMouse);
+  EXPECT_EQ(script.records[0].record.x, 1);
+  EXPECT_EQ(script.records[0].record.y, 2);
   EXPECT_EQ(script.records[1].pass, 3);
-  EXPECT_EQ(script.records[1].record.mouseX, 22);
-  EXPECT_EQ(script.records[1].record.buttonState, 1u);
+  EXPECT_EQ(script.records[1].record.x, 22);
+  EXPECT_EQ(script.records[1].record.buttons, 1u);
   EXPECT_EQ(script.records[2].pass, 3);
-  EXPECT_NE(script.records[2].record.eventType, kMouseEventType);
+  EXPECT_NE(script.records[2].record.kind, ConsoleEvent::Kind::kMouse);
   EXPECT_EQ(script.records[3].pass, 4);
-  EXPECT_EQ(script.records[3].record.mouseX, -32768);
-  EXPECT_EQ(script.records[3].record.mouseY, 32767);
-  EXPECT_EQ(script.records[3].record.buttonState, 4294967295u);
+  EXPECT_EQ(script.records[3].record.x, -32768);
+  EXPECT_EQ(script.records[3].record.y, 32767);
+  EXPECT_EQ(script.records[3].record.buttons, 4294967295u);
 }
 
 TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
@@ -95,9 +95,9 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   ASSERT_EQ(again.records.size(), script.records.size());
   for (std::size_t i = 0; i < script.records.size(); ++i) {
     EXPECT_EQ(again.records[i].pass, script.records[i].pass);
-    EXPECT_EQ(again.records[i].record.eventType, script.records[i].record.eventType);
-    EXPECT_EQ(again.records[i].record.mouseX, script.records[i].record.mouseX);
-    EXPECT_EQ(again.records[i].record.mouseY, script.records[i].record.mouseY);
-    EXPECT_EQ(again.records[i].record.buttonState, script.records[i].record.buttonState);
+    EXPECT_EQ(again.records[i].record.kind, script.records[i].record.kind);
+    EXPECT_EQ(again.records[i].record.x, script.records[i].record.x);
+    EXPECT_EQ(again.records[i].record.y, script.records[i].record.y);
+    EXPECT_EQ(again.records[i].record.buttons, script.records[i].record.buttons);
   }
 }

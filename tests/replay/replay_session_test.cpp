@@ -25,8 +25,8 @@ std::string Dump(ReplaySession& session, bool particles) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.screen->width,
-                 session.app.screen->height);
+  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.screen->Width(),
+                 session.app.screen->Height());
   if (particles) {
     WriteParticleDump(out, *session.app.flag);
   }

@@ -174,12 +174,12 @@ TEST(SoakPlanTest, TheDefaultRunCoversEverySliderPositionFarOffTheGridAndFloods)
     recordsInPass =
         i > 0 && plan.script.records[i - 1].pass == scripted.pass ? recordsInPass + 1 : 1;
     floods += recordsInPass == 1000;
-    if (scripted.record.eventType == kMouseEventType) {
+    if (scripted.record.kind == ConsoleEvent::Kind::kMouse) {
       for (int16_t end : {int16_t{-32768}, int16_t{32767}}) {
-        if (scripted.record.mouseX == end) {
+        if (scripted.record.x == end) {
           farColumns.insert(end);
         }
-        if (scripted.record.mouseY == end) {
+        if (scripted.record.y == end) {
           farRows.insert(end);
         }
       }
@@ -200,12 +200,13 @@ TEST(SoakPlanTest, ItsScriptReadsBackAsTheSameRecords) {
   ASSERT_TRUE(ParseReplayScript(text, read, error)) << error;
   ASSERT_EQ(read.records.size(), plan.script.records.size());
   for (size_t i = 0; i < read.records.size(); ++i) {
-    const ConsoleInputRecord& a = read.records[i].record;
-    const ConsoleInputRecord& b = plan.script.records[i].record;
+    const ConsoleEvent& a = read.records[i].record;
+    const ConsoleEvent& b = plan.script.records[i].record;
     ASSERT_EQ(read.records[i].pass, plan.script.records[i].pass) << i;
-    ASSERT_EQ(a.eventType, b.eventType) << i;
-    ASSERT_EQ(a.mouseX, b.mouseX) << i;
-    ASSERT_EQ(a.mouseY, b.mouseY) << i;
-    ASSERT_EQ(a.buttonState, b.buttonState) << i;
+    ASSERT_EQ(a.kind, b.kind) << i;
+    ASSERT_EQ(a.key, b.key) << i;
+    ASSERT_EQ(a.x, b.x) << i;
+    ASSERT_EQ(a.y, b.y) << i;
+    ASSERT_EQ(a.buttons, b.buttons) << i;
   }
 }

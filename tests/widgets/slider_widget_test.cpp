@@ -4,14 +4,16 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "console/console_input_record.h"
+#include "console/console_event.h"
 #include "console/console_screen.h"
 #include "console/memory_console_device.h"
+#include "widgets/widget_list.h"
 
 static constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 static constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
@@ -19,13 +21,19 @@ static constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 static std::string RowText(const ConsoleScreen& screen, int32_t row, int32_t from, int32_t count) {
   std::string text;
   for (int32_t x = from; x < from + count; ++x) {
-    text += screen.cells[row * screen.width + x].asciiChar;
+    text += screen.CellAt(x, row).asciiChar;
   }
   return text;
 }
 
-static ConsoleInputRecord LeftButton(int16_t x, int16_t y, bool held) {
-  return ConsoleInputRecord{kMouseEventType, x, y, held ? kLeftButtonPressed : 0u};
+static ConsoleEvent LeftButton(int16_t x, int16_t y, bool held) {
+  return MouseEvent(x, y, held ? kLeftButton : 0u);
+}
+
+static void Dispatch(WidgetList& list, std::initializer_list<ConsoleEvent> events) {
+  for (const ConsoleEvent& event : events) {
+    list.Dispatch(event);
+  }
 }
 
 TEST(SliderWidget, StartsWithTheHandleInTheMiddle) {
@@ -110,36 +118,33 @@ TEST(SliderWidget, OnDragPutsTheHandleAtThePreviousPointerColumnWithinTheTrack) 
 }
 
 TEST(SliderWidget, TheHandleJumpsToThePressAndThenTrailsThePointerByOneEvent) {
-  MemoryConsoleDevice device;
-  ConsoleScreen screen(device, 100, 60);
+  WidgetList list;
   SliderWidget slider(2, 56, 22, 2, "Wind", 0, 100);
   slider.SetValue(30);
-  screen.AddWidget(slider);
+  list.AddWidget(slider);
 
-  device.input = {LeftButton(10, 57, true)};
-  screen.PresentAndPollInput();
+  Dispatch(list, {LeftButton(10, 57, true)});
   EXPECT_EQ(slider.handleX, 10);
 
-  device.input = {LeftButton(11, 57, true), LeftButton(12, 57, true), LeftButton(13, 57, true),
-                  LeftButton(20, 40, false)};
-  screen.PresentAndPollInput();
+  Dispatch(list, {LeftButton(11, 57, true), LeftButton(12, 57, true), LeftButton(13, 57, true),
+                  LeftButton(20, 40, false)});
   EXPECT_EQ(slider.handleX, 12);
 }
 
 TEST(SliderWidget, DraggingPastTheRightEndShowsExactlyTheMaximum) {
-  MemoryConsoleDevice device;
-  ConsoleScreen screen(device, 100, 60);
+  WidgetList list;
   SliderWidget slider(2, 56, 22, 2, "Wind", 0, 100);
   slider.SetValue(30);
-  screen.AddWidget(slider);
-  device.input = {LeftButton(10, 57, true), LeftButton(40, 57, true), LeftButton(80, 30, true),
-                  LeftButton(80, 30, false)};
-  screen.PresentAndPollInput();
+  list.AddWidget(slider);
+  Dispatch(list, {LeftButton(10, 57, true), LeftButton(40, 57, true), LeftButton(80, 30, true),
+                  LeftButton(80, 30, false)});
   EXPECT_EQ(slider.handleX, 22);
   EXPECT_EQ(slider.Value(), 100);
 
+  MemoryConsoleDevice device;
+  ConsoleScreen screen(device, 100, 60);
   screen.Clear(' ', 15);
-  screen.DrawWidgets();
+  list.DrawWidgets(screen);
   EXPECT_EQ(RowText(screen, 57, 2, 22), "[===================H]");
   EXPECT_EQ(RowText(screen, 56, 2, 10), "Wind: 100 ");
 }
@@ -158,11 +163,13 @@ TEST(SliderWidget, DrawsTheCaptionAndTheTrack) {
   EXPECT_EQ(RowText(screen, 57, 0, 26), "..[=====H==============]..");
   EXPECT_EQ(RowText(screen, 58, 0, 26), std::string(26, '.'));
   for (int32_t x = 2; x < 10; ++x) {
-    EXPECT_EQ(screen.cells[56 * 100 + x].attributes, 15);
+    EXPECT_EQ(screen.CellAt(x, 56).attributes, 15);
   }
   for (int32_t x = 2; x < 24; ++x) {
-    EXPECT_EQ(screen.cells[57 * 100 + x].attributes, 7);
+    EXPECT_EQ(screen.CellAt(x, 57).attributes, 7);
   }
+  // The caption is where the cursor is left when the grid is shown.
+  screen.Present();
   EXPECT_EQ(device.cursorX, 2);
   EXPECT_EQ(device.cursorY, 56);
 }

@@ -73,9 +73,9 @@ TEST_F(Win32ConsoleDeviceTest, TakesTheStandardHandles) {
   EXPECT_EQ(device.inputHandle, input);
 }
 
-TEST_F(Win32ConsoleDeviceTest, MouseInputModeLeavesOnlyMouseEventsAndTurnsQuickEditOff) {
+TEST_F(Win32ConsoleDeviceTest, OpenLeavesOnlyMouseEventsTurnsQuickEditOffAndHidesTheCursor) {
   Win32ConsoleDevice device;
-  device.SetMouseInputMode();
+  device.Open(100, 60);
   DWORD mode = InputMode();
   EXPECT_NE(mode & ENABLE_MOUSE_INPUT, 0u);
   // Only with the extended flags does the console take the QuickEdit bit from the mode at all.
@@ -84,11 +84,7 @@ TEST_F(Win32ConsoleDeviceTest, MouseInputModeLeavesOnlyMouseEventsAndTurnsQuickE
   EXPECT_EQ(mode & (ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                     ENABLE_WINDOW_INPUT | ENABLE_INSERT_MODE),
             0u);
-}
-
-TEST_F(Win32ConsoleDeviceTest, HiddenCursorKeepsTheSizeTheConsoleHad) {
-  Win32ConsoleDevice device;
-  device.HideCursor();
+  // The hidden cursor keeps the size the console had.
   CONSOLE_CURSOR_INFO cursor = CursorInfo();
   EXPECT_FALSE(cursor.bVisible);
   EXPECT_EQ(cursor.dwSize, kUserCursorSize);
@@ -97,8 +93,7 @@ TEST_F(Win32ConsoleDeviceTest, HiddenCursorKeepsTheSizeTheConsoleHad) {
 TEST_F(Win32ConsoleDeviceTest, DestructionGivesBackInputModeAndCursor) {
   {
     Win32ConsoleDevice device;
-    device.SetMouseInputMode();
-    device.HideCursor();
+    device.Open(100, 60);
     ASSERT_NE(InputMode(), kUserInputMode);
   }
   ExpectUserSettings();
@@ -117,8 +112,7 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowControlEvent, TRUE));
   {
     Win32ConsoleDevice device;
-    device.SetMouseInputMode();
-    device.HideCursor();
+    device.Open(100, 60);
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
     // Handlers run on a thread of their own, the device's first (the last registered).
     for (int i = 0; i < 500 && !controlEventSeen; ++i) {
@@ -133,8 +127,7 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
 TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeTheGridSizeAndStayAfterDestruction) {
   {
     Win32ConsoleDevice device;
-    device.SetBufferSize(100, 60);
-    device.SetWindowSize(100, 60);
+    device.Open(100, 60);
   }
   CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo();
   EXPECT_EQ(info.dwSize.X, 100);
@@ -145,19 +138,18 @@ TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeTheGridSizeAndStayAfterDestruc
   EXPECT_EQ(info.srWindow.Bottom, 59);
 }
 
-TEST_F(Win32ConsoleDeviceTest, WriteCellsShowsEveryCellsCharacterAndAttribute) {
+TEST_F(Win32ConsoleDeviceTest, PresentShowsEveryCellsCharacterAndAttributeAndMovesTheCursor) {
   constexpr int32_t width = 100;
   constexpr int32_t height = 60;
   Win32ConsoleDevice device;
-  device.SetBufferSize(width, height);
-  device.SetWindowSize(width, height);
+  device.Open(width, height);
   std::vector<ConsoleCell> cells(width * height);
   for (size_t i = 0; i < cells.size(); ++i) {
     cells[i].asciiChar = static_cast<char>(32 + i % 95);
     cells[i].unused = 0;
     cells[i].attributes = static_cast<uint16_t>(i % 256);
   }
-  device.WriteCells(cells.data(), width, height);
+  device.Present(GridView{cells.data(), width, height, 37, 44});
 
   std::vector<CHAR_INFO> shown(cells.size());
   SMALL_RECT region{0, 0, width - 1, height - 1};
@@ -166,12 +158,6 @@ TEST_F(Win32ConsoleDeviceTest, WriteCellsShowsEveryCellsCharacterAndAttribute) {
     ASSERT_EQ(shown[i].Char.AsciiChar, cells[i].asciiChar) << "cell " << i;
     ASSERT_EQ(shown[i].Attributes, cells[i].attributes) << "cell " << i;
   }
-}
-
-TEST_F(Win32ConsoleDeviceTest, SetCursorPositionMovesTheCursor) {
-  Win32ConsoleDevice device;
-  device.SetBufferSize(100, 60);
-  device.SetCursorPosition(37, 44);
   COORD cursor = BufferInfo().dwCursorPosition;
   EXPECT_EQ(cursor.X, 37);
   EXPECT_EQ(cursor.Y, 44);
@@ -202,19 +188,27 @@ static INPUT_RECORD FocusRecord() {
   return record;
 }
 
-TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadOneByOneInOrderAndTranslated) {
+static INPUT_RECORD KeyUpRecord(WCHAR character) {
+  INPUT_RECORD record = KeyRecord(character);
+  record.Event.KeyEvent.bKeyDown = FALSE;
+  return record;
+}
+
+TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadInOrderAndTranslated) {
   struct Case {
     INPUT_RECORD record;
-    ConsoleInputRecord expected;
+    ConsoleEvent expected;
   };
   const Case cases[] = {
-      {MouseRecord(5, 7, FROM_LEFT_1ST_BUTTON_PRESSED, 0), {kMouseEventType, 5, 7, 1}},
+      {MouseRecord(5, 7, FROM_LEFT_1ST_BUTTON_PRESSED, 0), MouseEvent(5, 7, 1)},
       {MouseRecord(99, 59, FROM_LEFT_1ST_BUTTON_PRESSED | RIGHTMOST_BUTTON_PRESSED, MOUSE_MOVED),
-       {kMouseEventType, 99, 59, 3}},
-      {KeyRecord(L'q'), {KEY_EVENT, 0, 0, 0}},
-      {MouseRecord(0, 0, FROM_LEFT_2ND_BUTTON_PRESSED, 0), {kMouseEventType, 0, 0, 4}},
-      {FocusRecord(), {FOCUS_EVENT, 0, 0, 0}},
-      {MouseRecord(-3, 300, 0, MOUSE_WHEELED), {kMouseEventType, -3, 300, 0}},
+       MouseEvent(99, 59, 3)},
+      {KeyRecord(L'q'), KeyEvent('q')},
+      {KeyUpRecord(L'q'), KeyEvent(0)},
+      {KeyRecord(0x00e9), KeyEvent(0)},
+      {MouseRecord(0, 0, FROM_LEFT_2ND_BUTTON_PRESSED, 0), MouseEvent(0, 0, 4)},
+      {FocusRecord(), ConsoleEvent{}},
+      {MouseRecord(-3, 300, 0, MOUSE_WHEELED), MouseEvent(-3, 300, 0)},
   };
   for (const Case& c : cases) {
     DWORD written = 0;
@@ -223,21 +217,24 @@ TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadOneByOneInOrderAndTranslated) 
   }
 
   Win32ConsoleDevice device;
-  device.SetMouseInputMode();
-  ASSERT_EQ(device.WaitingInputCount(), std::size(cases));
-  for (const Case& c : cases) {
-    ConsoleInputRecord got = device.ReadInput();
-    EXPECT_EQ(got.eventType, c.expected.eventType);
-    EXPECT_EQ(got.mouseX, c.expected.mouseX);
-    EXPECT_EQ(got.mouseY, c.expected.mouseY);
-    EXPECT_EQ(got.buttonState, c.expected.buttonState);
+  device.Open(100, 60);
+  std::vector<ConsoleEvent> events;
+  device.TakeInput(events);
+  ASSERT_EQ(events.size(), std::size(cases));
+  for (size_t i = 0; i < events.size(); ++i) {
+    const ConsoleEvent& expected = cases[i].expected;
+    EXPECT_EQ(events[i].kind, expected.kind) << "record " << i;
+    EXPECT_EQ(events[i].key, expected.key) << "record " << i;
+    EXPECT_EQ(events[i].x, expected.x) << "record " << i;
+    EXPECT_EQ(events[i].y, expected.y) << "record " << i;
+    EXPECT_EQ(events[i].buttons, expected.buttons) << "record " << i;
   }
-  EXPECT_EQ(device.WaitingInputCount(), 0u);
 }
 
-TEST_F(Win32ConsoleDeviceTest, ReadingAnEmptyQueueReturnsANonMouseRecordAtOnce) {
+TEST_F(Win32ConsoleDeviceTest, AnEmptyQueueHandsOverNothingAtOnce) {
   Win32ConsoleDevice device;
-  device.SetMouseInputMode();
-  ASSERT_EQ(device.WaitingInputCount(), 0u);
-  EXPECT_NE(device.ReadInput().eventType, kMouseEventType);
+  device.Open(100, 60);
+  std::vector<ConsoleEvent> events;
+  device.TakeInput(events);
+  EXPECT_TRUE(events.empty());
 }

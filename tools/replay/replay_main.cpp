@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
 
   try {
     ReplaySession session(std::move(script));
-    const int32_t width = session.app.screen->width;
-    const int32_t height = session.app.screen->height;
+    const int32_t width = session.app.screen->Width();
+    const int32_t height = session.app.screen->Height();
     TerminalStream stream(width, height);
     std::unique_ptr<AsciicastWriter> recording;
     if (asciicast.file != nullptr) {

@@ -331,23 +331,8 @@ void TerminalDevice::Close() {
   deviceOpen = 0;
 }
 
-void TerminalDevice::SetBufferSize(int32_t width, int32_t height) {
+void TerminalDevice::Open(int32_t width, int32_t height) {
   RequestWindowSize(width, height);
-}
-
-void TerminalDevice::SetWindowSize(int32_t width, int32_t height) {
-  RequestWindowSize(width, height);
-}
-
-// Both are in force from the start: the constructor made them and registered their inverses.
-void TerminalDevice::SetMouseInputMode() {}
-
-void TerminalDevice::HideCursor() {}
-
-// Nothing is written: the next presentation leaves the hidden cursor there.
-void TerminalDevice::SetCursorPosition(int16_t x, int16_t y) {
-  cursorX = x;
-  cursorY = y;
 }
 
 void TerminalDevice::RequestWindowSize(int32_t width, int32_t height) {
@@ -387,7 +372,7 @@ void TerminalDevice::ReadWindowSize() {
   }
 }
 
-void TerminalDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) {
+void TerminalDevice::Present(const GridView& grid) {
   if (closed) {
     return;
   }
@@ -397,10 +382,10 @@ void TerminalDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t
     encoder.Invalidate();
   }
   // A terminal that does not tell its size is taken to be as large as the grid.
-  encoder.terminalWidth = windowWidth > 0 ? windowWidth : width;
-  encoder.terminalHeight = windowHeight > 0 ? windowHeight : height;
+  encoder.terminalWidth = windowWidth > 0 ? windowWidth : grid.width;
+  encoder.terminalHeight = windowHeight > 0 ? windowHeight : grid.height;
   output.clear();
-  encoder.Encode(cells, width, height, cursorX, cursorY, output);
+  encoder.Encode(grid.cells, grid.width, grid.height, grid.cursorX, grid.cursorY, output);
   if (!output.empty()) {
     Send(output);
   } else if (TerminalHungUp()) {
@@ -431,11 +416,12 @@ void TerminalDevice::Send(const std::string& bytes) {
   }
 }
 
-uint32_t TerminalDevice::WaitingInputCount() {
+void TerminalDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   if (!closed && !inputEnded) {
     ReadWaitingInput();
   }
-  return static_cast<uint32_t>(std::min<size_t>(decoder.records.size(), UINT32_MAX));
+  events.insert(events.end(), decoder.events.begin(), decoder.events.end());
+  decoder.events.clear();
 }
 
 void TerminalDevice::ReadWaitingInput() {
@@ -468,15 +454,4 @@ void TerminalDevice::ReadWaitingInput() {
       return;
     }
   }
-}
-
-ConsoleInputRecord TerminalDevice::ReadInput() {
-  if (decoder.records.empty()) {
-    ConsoleInputRecord none;
-    none.eventType = kKeyEventType;
-    return none;
-  }
-  const ConsoleInputRecord record = decoder.records.front();
-  decoder.records.pop_front();
-  return record;
 }

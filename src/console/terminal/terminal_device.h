@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/console_device.h"
 #include "console/terminal/terminal_encoder.h"
@@ -19,22 +20,17 @@ class TerminalDevice : public ConsoleDevice {
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
-  void SetBufferSize(int32_t width, int32_t height) override;
-  void SetWindowSize(int32_t width, int32_t height) override;
-  void SetMouseInputMode() override;
-  void HideCursor() override;
-  void SetCursorPosition(int16_t x, int16_t y) override;
-  // Throws the program's string error when the terminal is gone.
-  void WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) override;
-  uint32_t WaitingInputCount() override;
-  ConsoleInputRecord ReadInput() override;
+  // The screen modes are in force from construction; this asks the terminal's window to take the
+  // grid's size.
+  void Open(int32_t width, int32_t height) override;
+  // Throws TermflagError when the terminal is gone.
+  void Present(const GridView& grid) override;
+  void TakeInput(std::vector<ConsoleEvent>& events) override;
 
   TerminalEncoder encoder;
   TerminalInputDecoder decoder;
   std::string output;  // the bytes of one presentation, kept to reuse its storage
 
-  int16_t cursorX = 0;
-  int16_t cursorY = 0;
   // The window size last asked of the terminal, or 0 x 0.
   int32_t requestedWidth = 0;
   int32_t requestedHeight = 0;

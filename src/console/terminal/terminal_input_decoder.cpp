@@ -4,14 +4,14 @@
 
 static constexpr uint8_t kEscape = 0x1B;
 
-// Wider than any coordinate a record can hold, small enough that ten times it cannot overflow.
+// Wider than any coordinate an event can hold, small enough that ten times it cannot overflow.
 static constexpr int32_t kParameterLimit = 1000000;
 // Button codes are one byte: wheel 64, buttons 8 to 11 at 128.
 static constexpr int32_t kLargestButtonCode = 255;
 static constexpr int32_t kCoordinateLimit = 32767;
 
 // Button byte of a mouse report (X10 and SGR alike). Bits 2-4 are Shift, Meta and Control, which
-// the records do not carry.
+// the events do not carry.
 static constexpr int32_t kButtonBits = 0x3;
 static constexpr int32_t kMotionBit = 32;
 static constexpr int32_t kWheelBit = 64;
@@ -38,7 +38,7 @@ void TerminalInputDecoder::Step(uint8_t byte) {
       if (byte == kEscape) {
         state = State::kEscape;
       } else {
-        EmitKey();
+        EmitKey(static_cast<char>(byte));
       }
       return;
     case State::kEscape:
@@ -47,7 +47,8 @@ void TerminalInputDecoder::Step(uint8_t byte) {
       } else if (byte == 'O') {
         state = State::kSs3;
       } else if (byte == kEscape) {
-        EmitKey();  // the first ESC was a key of its own; the second waits
+        EmitKey(
+            static_cast<char>(kEscape));  // the first ESC was a key of its own; the second waits
       } else {
         EmitKey();  // Alt with a key
         state = State::kGround;
@@ -149,31 +150,25 @@ void TerminalInputDecoder::Abandon(uint8_t byte) {
   Step(byte);
 }
 
-void TerminalInputDecoder::EmitKey() {
-  ConsoleInputRecord record;
-  record.eventType = kKeyEventType;
-  records.push_back(record);
+void TerminalInputDecoder::EmitKey(char key) {
+  events.push_back(KeyEvent(key));
 }
 
 void TerminalInputDecoder::EmitMouse(int32_t button, int32_t column, int32_t row, bool release) {
   if ((button & (kMotionBit | kWheelBit | kExtraButtonBit)) == 0) {
     const int32_t which = button & kButtonBits;
     // An X10 release does not say which button; it releases them all.
-    const uint32_t bit = which == 0   ? kLeftButtonPressed
-                         : which == 1 ? kMiddleButtonPressed
-                         : which == 2
-                             ? kRightButtonPressed
-                             : kLeftButtonPressed | kMiddleButtonPressed | kRightButtonPressed;
+    const uint32_t bit = which == 0   ? kLeftButton
+                         : which == 1 ? kMiddleButton
+                         : which == 2 ? kRightButton
+                                      : kLeftButton | kMiddleButton | kRightButton;
     if (release) {
       buttonState &= ~bit;
     } else if (which != kX10Release) {
       buttonState |= bit;
     }
   }
-  ConsoleInputRecord record;
-  record.eventType = kMouseEventType;
-  record.mouseX = static_cast<int16_t>(std::clamp(column - 1, 0, kCoordinateLimit));
-  record.mouseY = static_cast<int16_t>(std::clamp(row - 1, 0, kCoordinateLimit));
-  record.buttonState = buttonState;
-  records.push_back(record);
+  events.push_back(MouseEvent(static_cast<int16_t>(std::clamp(column - 1, 0, kCoordinateLimit)),
+                              static_cast<int16_t>(std::clamp(row - 1, 0, kCoordinateLimit)),
+                              buttonState));
 }

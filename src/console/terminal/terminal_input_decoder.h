@@ -4,23 +4,16 @@
 #include <cstdint>
 #include <deque>
 
-#include "console/console_input_record.h"
+#include "console/console_event.h"
 
-// The event type of every record that is not a mouse report (the console's KEY_EVENT).
-constexpr uint16_t kKeyEventType = 1;
-
-// The other buttons as the console's dwButtonState shows them.
-constexpr uint32_t kRightButtonPressed = 0x2;
-constexpr uint32_t kMiddleButtonPressed = 0x4;
-
-// Turns the bytes a terminal sends into console input records: SGR mouse reports
-// (ESC [ < b ; x ; y M or m), legacy X10 reports (ESC [ M b x y) and, for anything else, one key
-// record per byte or escape sequence. A byte-fed state machine with no timeouts and fixed state, so
-// that the records do not depend on how the stream is split into reads, garbage never makes it loop
-// or grow, and a lone ESC waits for the next byte to decide.
+// Turns the bytes a terminal sends into console events: SGR mouse reports (ESC [ < b ; x ; y M or
+// m), legacy X10 reports (ESC [ M b x y) and, for anything else, one key event per byte (with that
+// byte as its key) or per escape sequence (with none). A byte-fed state machine with no timeouts
+// and fixed state, so that the events do not depend on how the stream is split into reads, garbage
+// never makes it loop or grow, and a lone ESC waits for the next byte to decide.
 class TerminalInputDecoder {
  public:
-  std::deque<ConsoleInputRecord> records;
+  std::deque<ConsoleEvent> events;
 
   // The buttons held, as the console reports them: a press sets its bit, the release clears it;
   // motion and wheel reports leave it alone.
@@ -34,9 +27,9 @@ class TerminalInputDecoder {
   void Step(uint8_t byte);
   void StepSgrMouse(uint8_t byte);
   void StepX10Mouse(uint8_t byte);
-  // The sequence so far is malformed: it becomes one key record and the byte starts afresh.
+  // The sequence so far is malformed: it becomes one key event and the byte starts afresh.
   void Abandon(uint8_t byte);
-  void EmitKey();
+  void EmitKey(char key = 0);
   void EmitMouse(int32_t button, int32_t column, int32_t row, bool release);
 
   State state = State::kGround;

@@ -66,67 +66,65 @@ Win32ConsoleDevice::~Win32ConsoleDevice() {
   RestoreConsole();
 }
 
-void Win32ConsoleDevice::SetBufferSize(int32_t width, int32_t height) {
-  SetConsoleScreenBufferSize(outputHandle,
-                             COORD{static_cast<SHORT>(width), static_cast<SHORT>(height)});
-}
-
-void Win32ConsoleDevice::SetWindowSize(int32_t width, int32_t height) {
+void Win32ConsoleDevice::Open(int32_t width, int32_t height) {
+  const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(height)};
+  SetConsoleScreenBufferSize(outputHandle, size);
   SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
   SetConsoleWindowInfo(outputHandle, TRUE, &window);
-}
-
-void Win32ConsoleDevice::SetMouseInputMode() {
   // ENABLE_EXTENDED_FLAGS makes the console take the QuickEdit and insert bits from this value,
   // both clear; without it they would stay as the user had them.
   SetConsoleMode(inputHandle, ENABLE_MOUSE_INPUT | ENABLE_EXTENDED_FLAGS);
-}
-
-void Win32ConsoleDevice::HideCursor() {
-  DWORD size = kDefaultCursorSize;
+  DWORD cursorSize = kDefaultCursorSize;
   if (savedState.haveCursorInfo && savedState.cursorInfo.dwSize >= 1 &&
       savedState.cursorInfo.dwSize <= 100) {
-    size = savedState.cursorInfo.dwSize;
+    cursorSize = savedState.cursorInfo.dwSize;
   }
-  CONSOLE_CURSOR_INFO hidden{size, FALSE};
+  CONSOLE_CURSOR_INFO hidden{cursorSize, FALSE};
   SetConsoleCursorInfo(outputHandle, &hidden);
 }
 
-void Win32ConsoleDevice::SetCursorPosition(int16_t x, int16_t y) {
-  SetConsoleCursorPosition(outputHandle, COORD{x, y});
-}
-
-void Win32ConsoleDevice::WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) {
-  COORD bufferSize{static_cast<SHORT>(width), static_cast<SHORT>(height)};
-  SMALL_RECT region{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
-  WriteConsoleOutputA(outputHandle, reinterpret_cast<const CHAR_INFO*>(cells), bufferSize,
+void Win32ConsoleDevice::Present(const GridView& grid) {
+  // The console's cursor position is 16-bit: larger values wrap as the console would take them.
+  SetConsoleCursorPosition(
+      outputHandle, COORD{static_cast<SHORT>(grid.cursorX), static_cast<SHORT>(grid.cursorY)});
+  COORD bufferSize{static_cast<SHORT>(grid.width), static_cast<SHORT>(grid.height)};
+  SMALL_RECT region{0, 0, static_cast<SHORT>(grid.width - 1), static_cast<SHORT>(grid.height - 1)};
+  WriteConsoleOutputA(outputHandle, reinterpret_cast<const CHAR_INFO*>(grid.cells), bufferSize,
                       COORD{0, 0}, &region);
 }
 
-uint32_t Win32ConsoleDevice::WaitingInputCount() {
-  DWORD count = 0;
-  if (!GetNumberOfConsoleInputEvents(inputHandle, &count)) {
-    return 0;
+// A key press gives its character where it has one that fits a byte; releases and the keys
+// without a character give a key event without one.
+static ConsoleEvent Translate(const INPUT_RECORD& record) {
+  switch (record.EventType) {
+    case MOUSE_EVENT: {
+      const MOUSE_EVENT_RECORD& mouse = record.Event.MouseEvent;
+      return MouseEvent(mouse.dwMousePosition.X, mouse.dwMousePosition.Y, mouse.dwButtonState);
+    }
+    case KEY_EVENT: {
+      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
+      const WCHAR character = key.uChar.UnicodeChar;
+      const bool fits = key.bKeyDown && character > 0 && character < 0x80;
+      return KeyEvent(fits ? static_cast<char>(character) : '\0');
+    }
+    default:
+      return ConsoleEvent{};
   }
-  return count;
 }
 
-ConsoleInputRecord Win32ConsoleDevice::ReadInput() {
-  // ReadConsoleInputW waits when the queue is empty; the frame loop must never wait for input.
-  if (WaitingInputCount() == 0) {
-    return ConsoleInputRecord{};
+void Win32ConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
+  DWORD waiting = 0;
+  if (!GetNumberOfConsoleInputEvents(inputHandle, &waiting)) {
+    return;
   }
-  INPUT_RECORD record{};
-  DWORD readCount = 0;
-  if (!ReadConsoleInputW(inputHandle, &record, 1, &readCount) || readCount != 1) {
-    return ConsoleInputRecord{};
+  // Exactly the records waiting now: ReadConsoleInputW would wait on an empty queue, and the frame
+  // loop must never wait for input.
+  for (DWORD i = 0; i < waiting; ++i) {
+    INPUT_RECORD record{};
+    DWORD readCount = 0;
+    if (!ReadConsoleInputW(inputHandle, &record, 1, &readCount) || readCount != 1) {
+      return;
+    }
+    events.push_back(Translate(record));
   }
-  ConsoleInputRecord result;
-  result.eventType = record.EventType;
-  if (record.EventType == MOUSE_EVENT) {
-    result.mouseX = record.Event.MouseEvent.dwMousePosition.X;
-    result.mouseY = record.Event.MouseEvent.dwMousePosition.Y;
-    result.buttonState = record.Event.MouseEvent.dwButtonState;
-  }
-  return result;
 }

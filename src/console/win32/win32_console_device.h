@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "console/console_device.h"
 
@@ -18,15 +19,13 @@ class Win32ConsoleDevice : public ConsoleDevice {
   Win32ConsoleDevice(const Win32ConsoleDevice&) = delete;
   Win32ConsoleDevice& operator=(const Win32ConsoleDevice&) = delete;
 
-  void SetBufferSize(int32_t width, int32_t height) override;
-  void SetWindowSize(int32_t width, int32_t height) override;
-  // Mouse events only, with QuickEdit off: QuickEdit would take the clicks for text selection.
-  void SetMouseInputMode() override;
-  void HideCursor() override;
-  void SetCursorPosition(int16_t x, int16_t y) override;
-  void WriteCells(const ConsoleCell* cells, int32_t width, int32_t height) override;
-  uint32_t WaitingInputCount() override;
-  ConsoleInputRecord ReadInput() override;
+  // In this order: the screen buffer's size, the window over all of it, input of mouse events only
+  // with QuickEdit off (QuickEdit would take the clicks for text selection), the cursor hidden.
+  void Open(int32_t width, int32_t height) override;
+  // Moves the hidden cursor, then writes the whole grid in one block.
+  void Present(const GridView& grid) override;
+  // Counts the records waiting, then reads exactly that many, one at a time.
+  void TakeInput(std::vector<ConsoleEvent>& events) override;
 
   // Console handles (HANDLE), kept untyped so that <windows.h> stays out of this header: its macros
   // (DrawText among them) would clash with the screen's operations.

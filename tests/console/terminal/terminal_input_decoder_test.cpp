@@ -6,31 +6,24 @@
 #include <string>
 #include <vector>
 
-static ConsoleInputRecord Mouse(int16_t x, int16_t y, uint32_t buttons) {
-  ConsoleInputRecord record;
-  record.eventType = kMouseEventType;
-  record.mouseX = x;
-  record.mouseY = y;
-  record.buttonState = buttons;
-  return record;
+static ConsoleEvent Mouse(int16_t x, int16_t y, uint32_t buttons) {
+  return MouseEvent(x, y, buttons);
 }
 
-static ConsoleInputRecord Key() {
-  ConsoleInputRecord record;
-  record.eventType = kKeyEventType;
-  return record;
+// A key: a byte of its own carries that byte, an escape sequence nothing.
+static ConsoleEvent Key(char key = 0) {
+  return KeyEvent(key);
 }
 
-static bool operator==(const ConsoleInputRecord& a, const ConsoleInputRecord& b) {
-  return a.eventType == b.eventType && a.mouseX == b.mouseX && a.mouseY == b.mouseY &&
-         a.buttonState == b.buttonState;
+static bool operator==(const ConsoleEvent& a, const ConsoleEvent& b) {
+  return a.kind == b.kind && a.key == b.key && a.x == b.x && a.y == b.y && a.buttons == b.buttons;
 }
 
-static std::ostream& operator<<(std::ostream& out, const ConsoleInputRecord& r) {
-  if (r.eventType != kMouseEventType) {
-    return out << "key";
+static std::ostream& operator<<(std::ostream& out, const ConsoleEvent& e) {
+  if (e.kind != ConsoleEvent::Kind::kMouse) {
+    return out << "key(" << static_cast<int>(static_cast<unsigned char>(e.key)) << ")";
   }
-  return out << "mouse(" << r.mouseX << ", " << r.mouseY << ", " << r.buttonState << ")";
+  return out << "mouse(" << e.x << ", " << e.y << ", " << e.buttons << ")";
 }
 
 // An X10 report: every byte offset by 32, coordinates 1-based.
@@ -42,13 +35,14 @@ static std::string X10(int32_t button, int32_t column, int32_t row) {
 struct DecoderCase {
   const char* name;
   std::string bytes;
-  std::vector<ConsoleInputRecord> records;
+  std::vector<ConsoleEvent> records;
 };
 
 static const std::vector<DecoderCase>& Cases() {
   static const std::vector<DecoderCase> cases = {
-      {"printable keys", "ab", {Key(), Key()}},
-      {"a typed UTF-8 character is one key per byte", "\xc3\xa9", {Key(), Key()}},
+      {"printable keys", "aQ", {Key('a'), Key('Q')}},
+      {"a typed UTF-8 character is one key per byte", "\xc3\xa9", {Key('\xc3'), Key('\xa9')}},
+      {"control bytes are keys too", "\x03\r", {Key('\x03'), Key('\r')}},
       {"SGR left press, 1-based on the wire", "\x1b[<0;11;21M", {Mouse(10, 20, 1)}},
       {"SGR left drag and release",
        "\x1b[<0;11;21M\x1b[<32;15;21M\x1b[<32;15;22M\x1b[<0;15;22m",
@@ -85,7 +79,7 @@ static const std::vector<DecoderCase>& Cases() {
        "\x1b[A\x1b[1;5C\x1bOP\x1b[15~",
        {Key(), Key(), Key(), Key()}},
       {"Alt with a key is one key", "\x1bx", {Key()}},
-      {"ESC ESC is a key, then the second ESC starts over", "\x1b\x1b[A", {Key(), Key()}},
+      {"ESC ESC is a key, then the second ESC starts over", "\x1b\x1b[A", {Key('\x1b'), Key()}},
       {"a lone ESC waits for the next byte", "\x1b", {}},
       {"a truncated report is a key when the next one starts",
        "\x1b[<0;11" + std::string("\x1b[<0;2;2M"),
@@ -93,9 +87,9 @@ static const std::vector<DecoderCase>& Cases() {
       {"too many, too few or other SGR parameters make a key",
        "\x1b[<0;1;1;1M\x1b[<0;1M\x1b[<0;1:2;1M\x1b[<0;1;1X\x1b[<256;1;1M",
        {Key(), Key(), Key(), Key(), Key()}},
-      {"a control byte inside CSI ends it", "\x1b[1\x01", {Key(), Key()}},
-      {"a byte above 0x7F inside CSI ends it", "\x1b[\xff", {Key(), Key()}},
-      {"an X10 report cut by a control byte", "\x1b[M\x20\x01", {Key(), Key()}},
+      {"a control byte inside CSI ends it", "\x1b[1\x01", {Key(), Key('\x01')}},
+      {"a byte above 0x7F inside CSI ends it", "\x1b[\xff", {Key(), Key('\xff')}},
+      {"an X10 report cut by a control byte", "\x1b[M\x20\x01", {Key(), Key('\x01')}},
       {"an X10 report cut by the next report",
        "\x1b[M\x20" + std::string("\x1b[<0;1;1M"),
        {Key(), Mouse(0, 0, 1)}},
@@ -104,8 +98,8 @@ static const std::vector<DecoderCase>& Cases() {
   return cases;
 }
 
-static std::vector<ConsoleInputRecord> Decode(const std::string& bytes,
-                                              const std::vector<size_t>& splits) {
+static std::vector<ConsoleEvent> Decode(const std::string& bytes,
+                                        const std::vector<size_t>& splits) {
   TerminalInputDecoder decoder;
   size_t start = 0;
   for (size_t split : splits) {
@@ -113,7 +107,7 @@ static std::vector<ConsoleInputRecord> Decode(const std::string& bytes,
     start = split;
   }
   decoder.Feed(bytes.data() + start, bytes.size() - start);
-  return std::vector<ConsoleInputRecord>(decoder.records.begin(), decoder.records.end());
+  return std::vector<ConsoleEvent>(decoder.events.begin(), decoder.events.end());
 }
 
 static std::vector<size_t> EveryByte(size_t size) {
@@ -148,7 +142,7 @@ TEST(TerminalInputDecoder, DecodesEachCaseTheSameHoweverItIsSplit) {
 
 TEST(TerminalInputDecoder, AllCasesInOneStreamGiveAllTheirRecords) {
   std::string stream;
-  std::vector<ConsoleInputRecord> expected;
+  std::vector<ConsoleEvent> expected;
   for (const DecoderCase& c : Cases()) {
     if (c.bytes == "\x1b") {
       continue;  // it would swallow the next case's first byte
@@ -174,7 +168,7 @@ TEST(TerminalInputDecoder, RandomStreamsDoNotDependOnTheSplit) {
     for (size_t i = 0; i < length; ++i) {
       bytes.push_back(alphabet[random() % sizeof alphabet]);
     }
-    const std::vector<ConsoleInputRecord> whole = Decode(bytes, {});
+    const std::vector<ConsoleEvent> whole = Decode(bytes, {});
     EXPECT_LE(whole.size(), bytes.size());
     EXPECT_EQ(Decode(bytes, EveryByte(bytes.size())), whole) << testing::PrintToString(bytes);
     EXPECT_EQ(Decode(bytes, RandomSplits(bytes.size(), random)), whole);
@@ -188,9 +182,9 @@ TEST(TerminalInputDecoder, EndlessMalformedSequenceHoldsNoRecordsUntilItEnds) {
   for (int32_t i = 0; i < 8; ++i) {
     decoder.Feed(digits.data(), digits.size());
   }
-  EXPECT_TRUE(decoder.records.empty());
+  EXPECT_TRUE(decoder.events.empty());
   decoder.Feed(";5;5M", 5);
-  ASSERT_EQ(decoder.records.size(), 1u);
-  EXPECT_EQ(decoder.records.front(), Key()) << "no button code is that large";
+  ASSERT_EQ(decoder.events.size(), 1u);
+  EXPECT_EQ(decoder.events.front(), Key()) << "no button code is that large";
   EXPECT_EQ(decoder.buttonState, 0u);
 }

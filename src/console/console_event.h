@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+// The mouse buttons as an event's `buttons` holds them.
+constexpr uint32_t kLeftButton = 0x1;
+constexpr uint32_t kRightButton = 0x2;
+constexpr uint32_t kMiddleButton = 0x4;
+
+// One input event, as every console device hands it over.
+struct ConsoleEvent {
+  enum class Kind : uint8_t {
+    kMouse,  // the pointer moved, or a button went down or up: x, y and buttons say how it stands
+    kKey,    // a key was pressed: key holds its character, or 0 for a key without one
+    kOther,  // anything else a console reports (focus, a menu, the window's size)
+  };
+
+  Kind kind = Kind::kOther;
+  char key = 0;
+  int16_t x = 0;         // the pointer's column, 0-based
+  int16_t y = 0;         // the pointer's row, 0-based
+  uint32_t buttons = 0;  // the buttons held after the event
+};
+
+inline ConsoleEvent MouseEvent(int16_t x, int16_t y, uint32_t buttons) {
+  ConsoleEvent event;
+  event.kind = ConsoleEvent::Kind::kMouse;
+  event.x = x;
+  event.y = y;
+  event.buttons = buttons;
+  return event;
+}
+
+inline ConsoleEvent KeyEvent(char key) {
+  ConsoleEvent event;
+  event.kind = ConsoleEvent::Kind::kKey;
+  event.key = key;
+  return event;
+}
