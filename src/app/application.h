@@ -1,16 +1,19 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "physics/physics_world.h"
 
 class ConsoleDevice;
 class ConsoleScreen;
-class PhysicsWorld;
 class SliderWidget;
 class Vector4;
 class Widget;
 
 // The top-level object: owns the screen, the seven widgets and the flag's world. A field that
-// holds none is null; the destructor copes with any of them still being none.
+// holds none is null (the flag: empty); the destructor copes with any of them still being none.
 class Application {
  public:
   // Creates the 100 x 60 screen on the given device; every other field stays none until the frame
@@ -26,6 +29,8 @@ class Application {
   void RunFrameLoop();
   // Projects view-space segments (pairs of points, ended by null) onto the grid and draws them.
   void DrawWireframe(Vector4* const* points, char character, uint16_t attribute);
+  // The same for segments held as consecutive pairs of points.
+  void DrawWireframe(const std::vector<Vector4>& points, char character, uint16_t attribute);
 
   Widget* rotateArea = nullptr;
   Widget* ballArea = nullptr;
@@ -34,6 +39,9 @@ class Application {
   SliderWidget* springSlider = nullptr;
   SliderWidget* dragSlider = nullptr;
   SliderWidget* turbulenceSlider = nullptr;
-  PhysicsWorld* flag = nullptr;
+  std::optional<PhysicsWorld> flag;
   ConsoleScreen* screen = nullptr;
+
+ private:
+  void DrawSegment(const Vector4& p1, const Vector4& p2, char character, uint16_t attribute);
 };
