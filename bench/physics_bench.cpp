@@ -1,11 +1,12 @@
 // Cost of one physics sub-step as the cloth grows: the flag's 6 x 4, a 20 x 15 and a 40 x 40 grid,
 // each with all its springs (the larger worlds are made with room for them). The figure to watch
 // is the time per particle per sub-step, which should stay roughly flat from the 24-particle flag
-// to the 1600-particle grid.
+// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
+#include "allocation_counter.h"
 #include "app/create_flag.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
@@ -31,15 +32,22 @@ void SetTurbulenceAngles(PhysicsWorld& world) {
 void RunSteps(benchmark::State& state, PhysicsWorld& world) {
   SetTurbulenceAngles(world);
   double time = 0.0;
+  // The first step is outside the count: it is where a world's gusts are first computed.
+  Step(world, kSubStep, time);
+  time += kSubStep;
+  const int64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
     Step(world, kSubStep, time);
     time += kSubStep;
   }
+  const int64_t allocations = AllocationCount() - allocationsBefore;
   state.counters["particles"] = world.ParticleCount();
   state.counters["springs"] = world.SpringCount();
   state.counters["per_particle"] =
       benchmark::Counter(world.ParticleCount(), benchmark::Counter::kIsIterationInvariantRate |
                                                     benchmark::Counter::kInvert);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
 void BM_StepFlag6x4(benchmark::State& state) {
