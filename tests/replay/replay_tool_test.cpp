@@ -11,13 +11,17 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 struct Result {
   int status = -1;
   std::string output;  // standard output and standard error together
 };
 
-Result RunTool(const std::string& arguments) {
-  const std::string command = std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1";
+// `redirection` applies to standard output after standard error has joined the pipe.
+Result RunTool(const std::string& arguments, const std::string& redirection = "") {
+  const std::string command =
+      std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1 " + redirection;
   Result result;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -78,6 +82,7 @@ TEST_F(ReplayToolTest, DumpsTheLastPassByDefault) {
 
 TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   const std::string script = Write("bad.txt", "@ 1\nmouse 1 2 1\nwiggle\n");
+  const std::string nul = Write("nul.txt", "@ 1\nmouse 3\0junk 57 1\n"s);
   const std::string out = dir + "/dump.txt";
   struct Case {
     std::string arguments;
@@ -92,14 +97,44 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
       {"--out " + dir + "/no/such/dir/dump.txt",
        "termflag-replay: cannot write '" + dir +
            "/no/such/dir/dump.txt': No such file or directory\n"},
+      {"--script " + nul + " --out " + out,
+       "termflag-replay: " + nul + ": line 2: expected a line without NUL bytes\n"},
+      {"--script " + dir + " --out " + out,
+       "termflag-replay: " + dir + ": cannot read line 1: Is a directory\n"},
+      {"--script /dev/zero --out " + out,
+       "termflag-replay: /dev/zero: line 1: expected a line without NUL bytes\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunTool(c.arguments);
     EXPECT_NE(r.status, 0) << c.arguments;
     EXPECT_EQ(r.output, c.message) << c.arguments;
   }
-  // The bad script's run wrote nothing.
+  // The bad scripts' runs wrote nothing.
   EXPECT_EQ(Read(out), "");
+}
+
+// Whichever output fails, the message names it and says why.
+TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
+  struct Case {
+    std::string arguments;
+    std::string redirection;
+    std::string message;
+  };
+  const std::string full = ": No space left on device\n";
+  const Case cases[] = {
+      {"--frames 2", ">/dev/full", "termflag-replay: cannot write standard output" + full},
+      {"--frames 2", ">&-", "termflag-replay: cannot write standard output: Bad file descriptor\n"},
+      {"--help", ">/dev/full", "termflag-replay: cannot write standard output" + full},
+      {"--frames 2 --out /dev/full", "", "termflag-replay: cannot write '/dev/full'" + full},
+      {"--frames 2 --ansi /dev/full", ">/dev/null", "termflag-replay: cannot write '/dev/full'" + full},
+      {"--frames 2 --asciicast /dev/full", ">/dev/null",
+       "termflag-replay: cannot write '/dev/full'" + full},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments, c.redirection);
+    EXPECT_EQ(r.status, 1) << c.arguments << " " << c.redirection;
+    EXPECT_EQ(r.output, c.message) << c.arguments << " " << c.redirection;
+  }
 }
 
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
