@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "replay/replay_scenarios.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -35,6 +37,25 @@ Result RunTool(const std::string& arguments, const std::string& redirection = ""
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Where two dumps part, as a line number and the two lines there.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual);
+  std::istringstream e(expected);
+  std::string lineA;
+  std::string lineE;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreE = static_cast<bool>(std::getline(e, lineE));
+    if (!moreA && !moreE) {
+      return "the same lines";
+    }
+    if (moreA != moreE || lineA != lineE) {
+      return "line " + std::to_string(line) + " is '" + (moreA ? lineA : "<end>") +
+             "', expected '" + (moreE ? lineE : "<end>") + "'";
+    }
+  }
 }
 
 class ReplayToolTest : public ::testing::Test {
@@ -67,7 +88,8 @@ TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* option :
-       {"--script", "--frames", "--dump", "--particles", "--out", "--ansi", "--asciicast"}) {
+       {"--script", "--scenario", "--frames", "--dump", "--particles", "--out", "--ansi",
+        "--asciicast"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -150,6 +172,19 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   EXPECT_NE(a.find("frame 11\n"), std::string::npos);
   EXPECT_EQ(a.find("frame 1\n"), std::string::npos);
   EXPECT_NE(a.find("particles 24\n"), std::string::npos);
+}
+
+// Every frame and every particle's bits of the scenarios at five passes, against the dumps checked
+// in beside this test (tests/replay/golden/README.md says how they were made).
+TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
+  for (const ReplayScenario& scenario : ReplayScenarios()) {
+    const Result r =
+        RunTool("--scenario " + scenario.name + " --frames 300 --dump 0,1,99,199,299 --particles");
+    ASSERT_EQ(r.status, 0) << scenario.name << ": " << r.output.substr(0, 200);
+    const std::string golden = Read(std::string(TERMFLAG_GOLDEN_DIR) + "/" + scenario.name + ".dump");
+    ASSERT_FALSE(golden.empty()) << "no golden dump for " << scenario.name;
+    EXPECT_TRUE(r.output == golden) << scenario.name << ": " << FirstDifference(r.output, golden);
+  }
 }
 
 TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {

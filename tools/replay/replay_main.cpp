@@ -15,6 +15,7 @@
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
 #include "replay/replay_options.h"
+#include "replay/replay_scenarios.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
 #include "replay/terminal_stream.h"
@@ -32,6 +33,27 @@ int Fail(const std::string& message, int status = kUsageError) {
   return status;
 }
 
+// The input the options name: a script file, a scenario's script, or none.
+bool ReadScript(const ReplayOptions& options, ReplayScript& script, std::string& error) {
+  if (!options.scenario.empty()) {
+    script = FindReplayScenario(options.scenario).value().script;
+    return true;
+  }
+  if (options.scriptPath.empty()) {
+    return true;
+  }
+  std::ifstream in(options.scriptPath);
+  if (!in) {
+    error = "cannot read script '" + options.scriptPath + "': " + std::strerror(errno);
+    return false;
+  }
+  if (!ParseReplayScript(in, script, error)) {
+    error = options.scriptPath + ": " + error;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -43,19 +65,13 @@ int main(int argc, char** argv) {
   if (options.help) {
     OutputFile out;
     out.UseStandardOutput();
-    std::fputs(kReplayUsage, out.Stream());
+    std::fputs(ReplayUsage().c_str(), out.Stream());
     return out.Close(error) ? 0 : Fail(error, kRunError);
   }
 
   ReplayScript script;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath);
-    if (!in) {
-      return Fail("cannot read script '" + options.scriptPath + "': " + std::strerror(errno));
-    }
-    if (!ParseReplayScript(in, script, error)) {
-      return Fail(options.scriptPath + ": " + error);
-    }
+  if (!ReadScript(options, script, error)) {
+    return Fail(error);
   }
 
   OutputFile dump;
