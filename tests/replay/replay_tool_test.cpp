@@ -135,6 +135,35 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   EXPECT_EQ(Read(out), "");
 }
 
+// A script whose records do not fit the memory the tool may take is an error it names, not a crash.
+TEST_F(ReplayToolTest, AScriptTooLargeToHoldIsAnErrorNamingIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  const std::string path = dir + "/large.txt";
+  {
+    std::ofstream large(path);
+    large << "@ 0\n";
+    for (int i = 0; i < 2000000; ++i) {
+      large << "mouse 1 2 1\n";
+    }
+  }
+  const std::string command =
+      "ulimit -v 40000; " + std::string(TERMFLAG_REPLAY_PATH) + " --script " + path + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+    output.append(chunk, n);
+  }
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "termflag-replay: cannot hold the script '" + path + "': out of memory\n");
+#endif
+}
+
 // Whichever output fails, the message names it and says why.
 TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
   struct Case {

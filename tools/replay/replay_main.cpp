@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -70,8 +71,13 @@ int main(int argc, char** argv) {
   }
 
   ReplayScript script;
-  if (!ReadScript(options, script, error)) {
-    return Fail(error);
+  try {
+    if (!ReadScript(options, script, error)) {
+      return Fail(error);
+    }
+  } catch (const std::bad_alloc&) {
+    // A script too large to hold: its records fill the memory before any line is wrong.
+    return Fail("cannot hold the script '" + options.scriptPath + "': out of memory", kRunError);
   }
 
   OutputFile dump;
