@@ -96,7 +96,8 @@ test-package: package
 
 # docs/termflag-demo.svg, the README's animated recording of a scripted session.
 demo-recording: PACKAGES = demo
-demo-recording: build
+demo-recording: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target termflag-replay
 	tools/demo/record.sh $(BUILD_DIR)/termflag-replay docs/termflag-demo.svg
 
 clean:
