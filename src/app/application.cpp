@@ -25,7 +25,6 @@ Application::Application(ConsoleDevice& device) {
 }
 
 Application::~Application() {
-  delete flag;
   delete rotateArea;
   delete ballArea;
   delete windSlider;
@@ -80,23 +79,32 @@ void Application::RunFrameLoop() {
 
 void Application::DrawWireframe(Vector4* const* points, char character, uint16_t attribute) {
   for (int i = 0; points[i] != nullptr; i += 2) {
-    const Vector4 p1 = *points[i];
-    const Vector4 p2 = *points[i + 1];
-    if (character == '.' && (p1.z > kBallBackDepth || p2.z > kBallBackDepth)) {
-      continue;
-    }
-    const int32_t cx = screen->Width() / 2;
-    const int32_t cy = screen->Height() / 2;
-    const double column1 = static_cast<double>(cx) + p1.x;
-    const double row1 = static_cast<double>(cy) - p1.y;
-    const double column2 = static_cast<double>(cx) + p2.x;
-    const double row2 = static_cast<double>(cy) - p2.y;
-    // A cloth driven unstable can reach coordinates no cell can have; such a segment is not drawn.
-    if (!FitsInt32(column1) || !FitsInt32(row1) || !FitsInt32(column2) || !FitsInt32(row2)) {
-      continue;
-    }
-    screen->DrawLine(static_cast<int32_t>(column1), static_cast<int32_t>(row1),
-                     static_cast<int32_t>(column2), static_cast<int32_t>(row2), character,
-                     attribute);
+    DrawSegment(*points[i], *points[i + 1], character, attribute);
   }
+}
+
+void Application::DrawWireframe(const std::vector<Vector4>& points, char character,
+                                uint16_t attribute) {
+  for (size_t i = 0; i + 1 < points.size(); i += 2) {
+    DrawSegment(points[i], points[i + 1], character, attribute);
+  }
+}
+
+void Application::DrawSegment(const Vector4& p1, const Vector4& p2, char character,
+                              uint16_t attribute) {
+  if (character == '.' && (p1.z > kBallBackDepth || p2.z > kBallBackDepth)) {
+    return;
+  }
+  const int32_t cx = screen->Width() / 2;
+  const int32_t cy = screen->Height() / 2;
+  const double column1 = static_cast<double>(cx) + p1.x;
+  const double row1 = static_cast<double>(cy) - p1.y;
+  const double column2 = static_cast<double>(cx) + p2.x;
+  const double row2 = static_cast<double>(cy) - p2.y;
+  // A cloth driven unstable can reach coordinates no cell can have; such a segment is not drawn.
+  if (!FitsInt32(column1) || !FitsInt32(row1) || !FitsInt32(column2) || !FitsInt32(row2)) {
+    return;
+  }
+  screen->DrawLine(static_cast<int32_t>(column1), static_cast<int32_t>(row1),
+                   static_cast<int32_t>(column2), static_cast<int32_t>(row2), character, attribute);
 }

@@ -1,20 +1,21 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/console_event.h"
+#include "physics/physics_world.h"
 #include "widgets/widget_list.h"
 
 class ConsoleDevice;
 class ConsoleScreen;
-class PhysicsWorld;
 class SliderWidget;
 class Vector4;
 class Widget;
 
 // The top-level object: owns the screen, the seven widgets and the flag's world. A field that
-// holds none is null; the destructor copes with any of them still being none.
+// holds none is null (the flag: empty); the destructor copes with any of them still being none.
 class Application {
  public:
   // Creates the 100 x 60 screen on the given device; every other field stays none until the frame
@@ -30,6 +31,8 @@ class Application {
   void RunFrameLoop();
   // Projects view-space segments (pairs of points, ended by null) onto the grid and draws them.
   void DrawWireframe(Vector4* const* points, char character, uint16_t attribute);
+  // The same for segments held as consecutive pairs of points.
+  void DrawWireframe(const std::vector<Vector4>& points, char character, uint16_t attribute);
 
   Widget* rotateArea = nullptr;
   Widget* ballArea = nullptr;
@@ -38,10 +41,13 @@ class Application {
   SliderWidget* springSlider = nullptr;
   SliderWidget* dragSlider = nullptr;
   SliderWidget* turbulenceSlider = nullptr;
-  PhysicsWorld* flag = nullptr;
+  std::optional<PhysicsWorld> flag;
   ConsoleScreen* screen = nullptr;
   // The seven widgets, in the order they were created, for drawing and the mouse.
   WidgetList widgets;
   // The input events of one pass, kept to reuse their storage.
   std::vector<ConsoleEvent> events;
+
+ private:
+  void DrawSegment(const Vector4& p1, const Vector4& p2, char character, uint16_t attribute);
 };

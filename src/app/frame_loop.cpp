@@ -64,7 +64,7 @@ void FrameLoop::RunPass() {
   ApplyDragInput();
   UpdateViewTransform();
   TakeAttachmentPoints();
-  if (app.flag == nullptr) {
+  if (!app.flag) {
     app.flag = CreateFlag(flagTop, flagBottom, flagColumns, flagRows);
   }
   ApplySliderValues();
@@ -142,16 +142,21 @@ void FrameLoop::ApplySliderValues() {
   world.gravity = Vector4(0, -app.gravitySlider->Value(), 0);
   world.drag = app.dragSlider->Value() / 100.0;
   const int32_t stiffness = app.springSlider->Value();
-  for (int32_t i = 0; i < world.springCount; ++i) {
-    world.springs[i]->stiffness = stiffness;
+  for (int32_t i = 0; i < world.SpringCount(); ++i) {
+    world.SetSpringStiffness(i, stiffness);
   }
 }
 
 void FrameLoop::SetTurbulenceAngles() {
+  // Each particle samples the noise at its own place, 0.2 lattice units to a cell: neighbours of
+  // the flag, 14/3 cells apart, sample about one lattice cell apart, so their gusts are related but
+  // not alike. The time terms slide the field along x and z by 0.1 lattice units a second, so that
+  // the gusts drift through the cloth even while it hangs still. Times 2 pi, the noise's [0, 1]
+  // becomes a whole turn of the gust's direction.
   PhysicsWorld& world = *app.flag;
   const double t = simulationTime;
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    Particle& p = *world.particles[i];
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
+    Particle& p = world.ParticleAt(i);
     const Vector4& at = p.position;
     p.turbulenceAngle =
         TurbulenceNoise(at.x * 0.2 + t * 0.1, at.y * 0.2, at.z * 0.2 + t * 0.1) * kTwoPi;

@@ -28,7 +28,7 @@ TEST(ApplicationTest, ConstructionOpensA100By60ScreenAndNothingElse) {
   EXPECT_EQ(app.springSlider, nullptr);
   EXPECT_EQ(app.dragSlider, nullptr);
   EXPECT_EQ(app.turbulenceSlider, nullptr);
-  EXPECT_EQ(app.flag, nullptr);
+  EXPECT_FALSE(app.flag.has_value());
   // Destroying it with every other field still none releases only the screen (ASan would see
   // anything else).
 }

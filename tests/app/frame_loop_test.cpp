@@ -110,15 +110,15 @@ TEST(FrameLoopTest, StartingSlidersDriveTheWorld) {
   AppFixture f;
   f.loop.RunPass();
   const PhysicsWorld& world = *f.app.flag;
-  EXPECT_EQ(world.particleCount, 24);
-  EXPECT_EQ(world.springCount, 38);
+  EXPECT_EQ(world.ParticleCount(), 24);
+  EXPECT_EQ(world.SpringCount(), 38);
   EXPECT_EQ(world.wind.x, -26.0);
   EXPECT_EQ(world.wind.y, 0.0);
   EXPECT_EQ(world.turbulence, 182.0);
   EXPECT_EQ(world.gravity.y, -736.0);
   EXPECT_EQ(world.drag, 0.1);
-  for (int i = 0; i < world.springCount; ++i) {
-    EXPECT_EQ(world.springs[i]->stiffness, 148.0);
+  for (int i = 0; i < world.SpringCount(); ++i) {
+    EXPECT_EQ(world.SpringAt(i).stiffness, 148.0);
   }
   // 60 sub-steps of 0.00055 s: 0.033 s, up to the rounding of repeated addition.
   EXPECT_NEAR(f.loop.simulationTime, 0.033, 1e-15);
@@ -157,8 +157,8 @@ TEST(FrameLoopTest, EachSliderReachesTheWorld) {
       {54, 22, [](const PhysicsWorld& w) { EXPECT_EQ(w.gravity.y, -2000.0); }},
       {51, 2,
        [](const PhysicsWorld& w) {
-         for (int i = 0; i < w.springCount; ++i) {
-           EXPECT_EQ(w.springs[i]->stiffness, 5.0);
+         for (int i = 0; i < w.SpringCount(); ++i) {
+           EXPECT_EQ(w.SpringAt(i).stiffness, 5.0);
          }
        }},
       {48, 2, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 0.0); }},
@@ -193,7 +193,7 @@ TEST(FrameLoopTest, DraggingTheBallMovesBallPoleAndFlag) {
   EXPECT_EQ(f.Char(53, 30), 'o');
   // The pinned edge followed the pole: its top particle is near the pole's top, where the pass's
   // last sub-step left it.
-  const Vector4& top = f.app.flag->particles[0]->position;
+  const Vector4& top = f.app.flag->ParticleAt(0).position;
   EXPECT_NEAR(top.x, 3.0, 0.5);
   EXPECT_NEAR(top.y, 20.0, 0.5);
 }
@@ -267,7 +267,7 @@ TEST(FrameLoopTest, PinnedEdgeFollowsThePoleOneSixtiethASubStep) {
   f.loop.RunPass();  // the drag is recorded here
   // Replay the next pass's sub-steps on a copy of the world, pinning the top pole-side particle at
   // lastTop + d * s / 60 before sub-step s.
-  PhysicsWorld* copy = f.app.flag->Clone();
+  PhysicsWorld copy = *f.app.flag;
   const Vector4 lastTop = f.loop.flagTop;
   const Vector4 lastBottom = f.loop.flagBottom;
   const double t = f.loop.simulationTime;
@@ -276,42 +276,41 @@ TEST(FrameLoopTest, PinnedEdgeFollowsThePoleOneSixtiethASubStep) {
   EXPECT_EQ(d.x, 5.0);
   EXPECT_EQ(d.y, 2.0);
 
-  for (int i = 0; i < copy->particleCount; ++i) {
-    copy->particles[i]->turbulenceAngle = f.app.flag->particles[i]->turbulenceAngle;
+  for (int i = 0; i < copy.ParticleCount(); ++i) {
+    copy.ParticleAt(i).turbulenceAngle = f.app.flag->ParticleAt(i).turbulenceAngle;
   }
   double time = t;
   for (int s = 0; s < 60; ++s) {
     const Vector4 top = lastTop.Add(d.Scale(s).Divide(60));
     const Vector4 bottom = Interpolate(lastBottom, f.loop.flagBottom, s / 60.0);
     for (int r = 0; r < 4; ++r) {
-      copy->SetParticlePosition(r * 6, Interpolate(top, bottom, r / 3.0));
+      copy.SetParticlePosition(r * 6, Interpolate(top, bottom, r / 3.0));
     }
-    Step(*copy, 0.033 / 60, time);
+    Step(copy, 0.033 / 60, time);
     time += 0.033 / 60;
   }
-  for (int i = 0; i < copy->particleCount; ++i) {
-    const Vector4& expected = copy->particles[i]->position;
-    const Vector4& actual = f.app.flag->particles[i]->position;
+  for (int i = 0; i < copy.ParticleCount(); ++i) {
+    const Vector4& expected = copy.ParticleAt(i).position;
+    const Vector4& actual = f.app.flag->ParticleAt(i).position;
     EXPECT_NEAR(actual.x, expected.x, 1e-9) << "particle " << i;
     EXPECT_NEAR(actual.y, expected.y, 1e-9) << "particle " << i;
   }
-  delete copy;
 }
 
 TEST(FrameLoopTest, TurbulenceAnglesComeFromTheStartOfThePass) {
   AppFixture f;
   f.loop.RunPass();
   std::vector<Vector4> before;
-  for (int i = 0; i < f.app.flag->particleCount; ++i) {
-    before.push_back(f.app.flag->particles[i]->position);
+  for (int i = 0; i < f.app.flag->ParticleCount(); ++i) {
+    before.push_back(f.app.flag->ParticleAt(i).position);
   }
   const double t = f.loop.simulationTime;
   f.loop.RunPass();
-  for (int i = 0; i < f.app.flag->particleCount; ++i) {
+  for (int i = 0; i < f.app.flag->ParticleCount(); ++i) {
     const Vector4& p = before[i];
     const double expected =
         TurbulenceNoise(p.x * 0.2 + t * 0.1, p.y * 0.2, p.z * 0.2 + t * 0.1) * 6.283185307179586;
-    EXPECT_EQ(f.app.flag->particles[i]->turbulenceAngle, expected) << "particle " << i;
+    EXPECT_EQ(f.app.flag->ParticleAt(i).turbulenceAngle, expected) << "particle " << i;
   }
 }
 
@@ -331,9 +330,9 @@ TEST(FrameLoopTest, SameInputGivesTheSameFramesBitForBit) {
     b.loop.RunPass();
     ASSERT_TRUE(SameGrid(a.device.frames.back(), b.device.frames.back())) << "pass " << pass;
   }
-  for (int i = 0; i < a.app.flag->particleCount; ++i) {
-    EXPECT_EQ(a.app.flag->particles[i]->position.x, b.app.flag->particles[i]->position.x);
-    EXPECT_EQ(a.app.flag->particles[i]->position.y, b.app.flag->particles[i]->position.y);
+  for (int i = 0; i < a.app.flag->ParticleCount(); ++i) {
+    EXPECT_EQ(a.app.flag->ParticleAt(i).position.x, b.app.flag->ParticleAt(i).position.x);
+    EXPECT_EQ(a.app.flag->ParticleAt(i).position.y, b.app.flag->ParticleAt(i).position.y);
   }
 }
 
@@ -345,8 +344,8 @@ TEST(FrameLoopTest, ABlownUpClothNeitherCrashesNorStopsTheProgram) {
   f.Mouse(22, 51, false);
   f.Mouse(2, 48, true);
   f.Mouse(2, 48, false);
-  f.app.flag->particles[23]->position = Vector4(1e300, -1e300, 1e300, 1);
-  f.app.flag->particles[17]->velocity = Vector4(1e308, 1e308, -1e308, 0);
+  f.app.flag->ParticleAt(23).position = Vector4(1e300, -1e300, 1e300, 1);
+  f.app.flag->ParticleAt(17).velocity = Vector4(1e308, 1e308, -1e308, 0);
   for (int pass = 1; pass < 100; ++pass) {
     f.loop.RunPass();
   }
