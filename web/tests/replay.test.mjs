@@ -49,8 +49,9 @@ const kTurbulenceOff = [
 
 // Turbulence turns each particle by the sine and cosine of a noise angle at every sub-step. The
 // browser's sin and cos (musl's) differ from glibc's in the last bit for some arguments, and the
-// cloth amplifies such a bit into a cell of its own after about 50 passes of this input; with the
-// turbulence off the two builds stay equal (measured for 600 passes).
+// cloth amplifies such a bit into a cell of its own some 50 passes into this input (the first cell
+// that differed was in pass 60); with the turbulence off the two builds stay equal (measured for
+// 600 passes).
 const kCases = [
   { name: "with turbulence, for the first passes", records: kDrags, passes: 48 },
   { name: "without turbulence, for many passes", records: [...kTurbulenceOff, ...kDrags], passes: 300 },
