@@ -4,7 +4,7 @@
 
 #include "console/terminal/screen_modes.h"
 
-WebConsoleDevice::WebConsoleDevice() : inbox(new char[kInboxCapacity]) {
+WebConsoleDevice::WebConsoleDevice() : inbox(std::make_unique<char[]>(kInboxCapacity)) {
   // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself.
   encoder.utf8 = true;
 }
