@@ -24,7 +24,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=1:log_path=
 SOAK_SCRIPT = $(SANITIZE_DIR)/soak-$(SANITIZE_SOAK_PASSES).script
 
 .PHONY: all configure build run test bench clean windows test-windows test-sanitize soak fuzz \
-	install package test-package demo-recording
+	install package test-package demo-recording web web-serve test-web bench-web
 
 all: build
 
@@ -118,3 +118,50 @@ windows:
 test-windows: PACKAGES = windows
 test-windows: build windows
 	tests/win32/run_under_wine.sh ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure
+
+# The browser: termflag built as WebAssembly by emscripten (-O2, no threads) into build-web/, and
+# the page around it, on xterm.js, in build-web/site/: static files that any web server serves as
+# they are (see README.md). The tests drive the page in Debian's Chromium and compare its frames
+# with the Linux build's replay tool.
+WEB_BUILD_DIR ?= build-web
+WEB_SITE_DIR = $(WEB_BUILD_DIR)/site
+WEB_PORT ?= 8000
+# Node.js does not search Debian's module folder, where emscripten's acorn is: found when the
+# recipe runs, after the packages are in.
+WEB_ENV = NODE_PATH="$$(dpkg -L node-acorn | sed -n 's,/acorn/package.json$$,,p' | head -n 1)$(if $(NODE_PATH),:$(NODE_PATH))"
+WEB_NPM_STAMP = web/node_modules/.package-lock.json
+
+$(WEB_NPM_STAMP): web/package.json web/package-lock.json
+	cd web && npm ci --no-audit --no-fund
+	touch $@
+
+web: PACKAGES = web
+web:
+	@$(INSTALL_PACKAGES) $(PACKAGES)
+	$(MAKE) $(WEB_NPM_STAMP)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD_DIR) -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" $(CMAKE_FLAGS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD_DIR) --target termflag -j $(JOBS)
+	rm -rf $(WEB_SITE_DIR)
+	mkdir -p $(WEB_SITE_DIR)/xterm
+	cp web/index.html web/page.css web/page.js $(WEB_BUILD_DIR)/termflag.js \
+	  $(WEB_BUILD_DIR)/termflag.wasm $(WEB_SITE_DIR)/
+	cp web/node_modules/@xterm/xterm/lib/xterm.js web/node_modules/@xterm/xterm/css/xterm.css \
+	  web/node_modules/@xterm/xterm/LICENSE $(WEB_SITE_DIR)/xterm/
+
+web-serve: web
+	@echo "termflag: http://127.0.0.1:$(WEB_PORT)/"
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEB_SITE_DIR) $(WEB_PORT)
+
+# The page's tests, in headless Chromium; the replay comparison runs the Linux build's replay tool.
+WEB_TEST_ENV = TERMFLAG_SITE=$(abspath $(WEB_SITE_DIR)) \
+	TERMFLAG_REPLAY=$(abspath $(BUILD_DIR))/termflag-replay \
+	TERMFLAG_ARTIFACTS=$(abspath $(WEB_BUILD_DIR))/test-artifacts
+
+test-web: PACKAGES = test web
+test-web: build web
+	cd web && $(WEB_TEST_ENV) node --test tests/
+
+# The page's frame rate, bytes per frame, download sizes and input-to-screen latency.
+bench-web: web
+	cd web && $(WEB_TEST_ENV) node bench/measure_page.mjs

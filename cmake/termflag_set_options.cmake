@@ -17,6 +17,11 @@ function(termflag_set_options target)
                                                -fno-omit-frame-pointer)
       target_link_options(${target} PRIVATE -fsanitize=address,undefined,float-cast-overflow)
     endif()
+    # The program's errors are exceptions; emscripten leaves catching them off unless told.
+    if(EMSCRIPTEN)
+      target_compile_options(${target} PRIVATE -fexceptions)
+      target_link_options(${target} PRIVATE -fexceptions)
+    endif()
     # Coverage for libFuzzer in every target; only the fuzz targets link its driver.
     if(TERMFLAG_FUZZ)
       target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)

@@ -37,7 +37,7 @@ set_entries() {
     # The animated recording in the README: svg-term-cli runs on Node.js.
     demo) echo "$(set_entries run) nodejs:node npm:npm" ;;
     ci) echo "$(set_entries test) $(set_entries bench) $(set_entries package)" \
-      "$(set_entries fuzz) $(set_entries windows)" ;;
+      "$(set_entries fuzz) $(set_entries windows) $(set_entries web)" ;;
     *) return 1 ;;
   esac
 }

@@ -1,0 +1,134 @@
+// termflag in a browser page. The page's script calls these functions: termflag_start once, then
+// on each tick of its timer it puts the input waiting into the inbox, runs termflag_tick and
+// writes the bytes of termflag_take_output to its terminal. Nothing here waits: between two ticks
+// the page's own events run.
+#include <emscripten/emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/frame_loop.h"
+#include "app/report_exception.h"
+#include "console/web/web_console_device.h"
+
+namespace {
+
+// The device outlives the application on it, which outlives its frame loop.
+struct WebRun {
+  WebConsoleDevice device;
+  Application app{device};
+  FrameLoop loop{app};
+};
+
+std::unique_ptr<WebRun> run;
+// The bytes handed to the page by the last termflag_take_output.
+std::string taken;
+// What a run that has ended presented before the error, still to be handed over.
+std::string unsent;
+// How the run ended, as the terminal program reports it; empty while it runs.
+std::string report;
+
+// Ends the run as the terminal program's entry routine does: the console is given up first, then
+// the error is reported, here as text that the page shows. What was presented before still
+// reaches the terminal, as it would have on a terminal written to at once.
+void EndRun(std::exception_ptr error) {
+  if (run) {
+    run->device.TakeOutput(unsent);
+  }
+  run.reset();
+  char* text = nullptr;
+  size_t length = 0;
+  std::FILE* out = open_memstream(&text, &length);
+  if (out == nullptr) {
+    // Only when memory has run out, which is then most likely the error itself: std::bad_alloc,
+    // which is reported so.
+    report = "Unknown exception was caught.\n";
+    return;
+  }
+  ReportException(error, out);
+  std::fclose(out);
+  report.assign(text, length);
+  std::free(text);
+}
+
+}  // namespace
+
+extern "C" {
+
+// Creates the application and its 100 x 60 screen; the start bytes are then waiting in the
+// output. Returns 0, or 1 when the run ended (see termflag_report).
+EMSCRIPTEN_KEEPALIVE int32_t termflag_start() {
+  try {
+    run = std::make_unique<WebRun>();
+    run->loop.SetUp();
+  } catch (...) {
+    EndRun(std::current_exception());
+  }
+  return run ? 0 : 1;
+}
+
+// The size of the screen in cells, for the page's terminal.
+EMSCRIPTEN_KEEPALIVE int32_t termflag_columns() {
+  return run ? run->device.Width() : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t termflag_rows() {
+  return run ? run->device.Height() : 0;
+}
+
+// Where the page writes input bytes, and how many fit there now; termflag_feed then takes them.
+EMSCRIPTEN_KEEPALIVE char* termflag_inbox() {
+  return run ? run->device.InboxSpace() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE uint32_t termflag_inbox_room() {
+  return run ? static_cast<uint32_t>(run->device.InboxRoom()) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void termflag_feed(uint32_t count) {
+  if (run) {
+    run->device.CommitInput(count);
+  }
+}
+
+// One pass of the frame loop. Returns 0, or 1 when the run has ended.
+EMSCRIPTEN_KEEPALIVE int32_t termflag_tick() {
+  if (!run) {
+    return 1;
+  }
+  try {
+    run->loop.RunPass();
+  } catch (...) {
+    EndRun(std::current_exception());
+  }
+  return run ? 0 : 1;
+}
+
+// Hands over the bytes for the terminal queued since the last call: returns their count; they
+// stand at termflag_output() until the next call.
+EMSCRIPTEN_KEEPALIVE uint32_t termflag_take_output() {
+  if (run) {
+    run->device.TakeOutput(taken);
+  } else {
+    taken.clear();
+    taken.swap(unsent);
+  }
+  return static_cast<uint32_t>(taken.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* termflag_output() {
+  return taken.data();
+}
+
+// "Exception: <text>" or "Unknown exception was caught." with a line break once the run has
+// ended by an error; empty before.
+EMSCRIPTEN_KEEPALIVE const char* termflag_report() {
+  return report.c_str();
+}
+
+}  // extern "C"

@@ -1,0 +1,252 @@
+// The page around termflag's WebAssembly build: an xterm.js terminal is the console. Every tick of
+// a 33 ms timer runs one pass of the program and writes the bytes it presented to the terminal;
+// what the terminal reports (its mouse reports; touch drags turned into the same reports) waits
+// in the program's inbox for the next pass. With ?test in the address there is no timer: a test
+// calls termflagPage.tick() and termflagPage.input() itself, so that it knows which pass reads
+// which input.
+"use strict";
+
+(() => {
+  // The interactive program's pause between passes.
+  const kTickMilliseconds = 33;
+  // The font size the first measurement is made at; the fitted size replaces it at once.
+  const kMeasureFontSize = 16;
+  // Room kept free around the terminal, in CSS pixels.
+  const kMargin = 8;
+  // The 16 colours as a PC's text mode shows them, in ANSI order (red before blue), on black.
+  const kTheme = {
+    background: "#000000",
+    foreground: "#aaaaaa",
+    black: "#000000",
+    red: "#aa0000",
+    green: "#00aa00",
+    yellow: "#aa5500",
+    blue: "#0000aa",
+    magenta: "#aa00aa",
+    cyan: "#00aaaa",
+    white: "#aaaaaa",
+    brightBlack: "#555555",
+    brightRed: "#ff5555",
+    brightGreen: "#55ff55",
+    brightYellow: "#ffff55",
+    brightBlue: "#5555ff",
+    brightMagenta: "#ff55ff",
+    brightCyan: "#55ffff",
+    brightWhite: "#ffffff",
+  };
+
+  const testMode = new URLSearchParams(window.location.search).has("test");
+  const container = document.getElementById("terminal");
+  const caption = document.getElementById("caption");
+  const reportBox = document.getElementById("report");
+  const utf8 = new TextEncoder();
+
+  // What the tests and the measurements read: passes run, passes that sent bytes, those bytes,
+  // and the renders xterm.js made.
+  const stats = { ticks: 0, frames: 0, bytes: 0, maxBytes: 0, renders: 0 };
+
+  let program = null;
+  let term = null;
+  let timer = 0;
+  // Input bytes not yet in the program's inbox, oldest first: what does not fit before a pass
+  // waits for the next one.
+  const pending = [];
+
+  function showReport(text) {
+    reportBox.textContent = text;
+    reportBox.hidden = false;
+  }
+
+  function endRun(text) {
+    if (timer !== 0) {
+      window.clearInterval(timer);
+      timer = 0;
+    }
+    program = null;
+    showReport(text);
+  }
+
+  // Moves waiting input into the program's inbox, as much as it has room for.
+  function flushInput() {
+    while (program !== null && pending.length > 0) {
+      const room = program._termflag_inbox_room();
+      if (room === 0) {
+        return;
+      }
+      const chunk = pending[0];
+      const count = Math.min(room, chunk.length);
+      program.HEAPU8.set(chunk.subarray(0, count), program._termflag_inbox());
+      program._termflag_feed(count);
+      if (count === chunk.length) {
+        pending.shift();
+      } else {
+        pending[0] = chunk.subarray(count);
+      }
+    }
+  }
+
+  function input(data) {
+    pending.push(typeof data === "string" ? utf8.encode(data) : data);
+    flushInput();
+  }
+
+  // Writes what the program queued for the terminal. The bytes are copied out of the program's
+  // memory: xterm.js parses them later, when the next pass may have overwritten them.
+  // Returns how many bytes it wrote.
+  function writeOutput() {
+    const count = program._termflag_take_output();
+    if (count > 0) {
+      const start = program._termflag_output();
+      term.write(program.HEAPU8.slice(start, start + count));
+    }
+    return count;
+  }
+
+  function tick() {
+    if (program === null) {
+      return false;
+    }
+    try {
+      flushInput();
+      const ended = program._termflag_tick() !== 0;
+      stats.ticks += 1;
+      const count = writeOutput();
+      if (ended) {
+        endRun(program.UTF8ToString(program._termflag_report()));
+        return false;
+      }
+      if (count > 0) {
+        stats.frames += 1;
+        stats.bytes += count;
+        stats.maxBytes = Math.max(stats.maxBytes, count);
+      }
+    } catch (error) {
+      // Not an error of the program's (those it reports itself) but of the module running it.
+      endRun(`termflag stopped: ${error}`);
+      return false;
+    }
+    return true;
+  }
+
+  function screenElement() {
+    return term.element.querySelector(".xterm-screen");
+  }
+
+  // The largest font size at which the whole terminal fits the window below the caption: a small
+  // screen gets a small grid rather than a part of it.
+  function fitFontSize() {
+    const availableWidth = document.documentElement.clientWidth - 2 * kMargin;
+    const availableHeight = window.innerHeight - caption.getBoundingClientRect().height - kMargin;
+    const fits = () => {
+      const rect = screenElement().getBoundingClientRect();
+      return rect.width <= availableWidth && rect.height <= availableHeight;
+    };
+    const rect = screenElement().getBoundingClientRect();
+    const scale = Math.min(availableWidth / rect.width, availableHeight / rect.height);
+    // Cell sizes are whole device pixels, so the size found by proportion may still be a little
+    // too large: step down until it fits.
+    let size = Math.max(1, Math.floor(term.options.fontSize * scale * 4) / 4);
+    term.options.fontSize = size;
+    while (!fits() && size > 1) {
+      size = Math.max(1, size - 0.25);
+      term.options.fontSize = size;
+    }
+  }
+
+  // A touch drag on the terminal becomes what a mouse drag is to xterm.js: SGR reports of a left
+  // press, of motion with the button held each time the finger enters another cell, and of the
+  // release, at the cell under the finger. One finger at a time drags.
+  function attachTouch() {
+    let activePointer = null;
+    let lastColumn = -1;
+    let lastRow = -1;
+
+    const report = (code, event, final) => {
+      const rect = screenElement().getBoundingClientRect();
+      const cellWidth = rect.width / term.cols;
+      const cellHeight = rect.height / term.rows;
+      const clamp = (value, count) => Math.min(count - 1, Math.max(0, value));
+      const column = clamp(Math.floor((event.clientX - rect.left) / cellWidth), term.cols);
+      const row = clamp(Math.floor((event.clientY - rect.top) / cellHeight), term.rows);
+      if (code === 32 && column === lastColumn && row === lastRow) {
+        return;
+      }
+      lastColumn = column;
+      lastRow = row;
+      input(`\x1b[<${code};${column + 1};${row + 1}${final}`);
+    };
+
+    // Cancelling pointerdown also keeps the browser from making mouse events of the touch, which
+    // xterm.js would report a second time.
+    container.addEventListener("pointerdown", (event) => {
+      if (event.pointerType !== "touch" || activePointer !== null) {
+        return;
+      }
+      event.preventDefault();
+      activePointer = event.pointerId;
+      container.setPointerCapture(event.pointerId);
+      report(0, event, "M");
+    });
+    container.addEventListener("pointermove", (event) => {
+      if (event.pointerId === activePointer) {
+        event.preventDefault();
+        report(32, event, "M");
+      }
+    });
+    const release = (event) => {
+      if (event.pointerId === activePointer) {
+        activePointer = null;
+        report(0, event, "m");
+      }
+    };
+    container.addEventListener("pointerup", release);
+    container.addEventListener("pointercancel", release);
+  }
+
+  function openTerminal() {
+    term = new Terminal({
+      cols: program._termflag_columns(),
+      rows: program._termflag_rows(),
+      fontSize: kMeasureFontSize,
+      fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
+      theme: kTheme,
+      scrollback: 0,
+      cursorBlink: false,
+    });
+    term.open(container);
+    fitFontSize();
+    let refit = 0;
+    window.addEventListener("resize", () => {
+      window.cancelAnimationFrame(refit);
+      refit = window.requestAnimationFrame(fitFontSize);
+    });
+    term.onRender(() => {
+      stats.renders += 1;
+    });
+    term.onData((data) => input(data));
+    term.onBinary((data) => input(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
+    attachTouch();
+  }
+
+  createTermflag()
+    .then((module) => {
+      program = module;
+      if (program._termflag_start() !== 0) {
+        endRun(program.UTF8ToString(program._termflag_report()));
+        return;
+      }
+      openTerminal();
+      writeOutput();
+      if (!testMode) {
+        timer = window.setInterval(tick, kTickMilliseconds);
+      }
+      window.termflagPage = {
+        term,
+        stats,
+        tick,
+        input,
+        running: () => program !== null,
+      };
+    })
+    .catch((error) => endRun(`termflag could not start: ${error}`));
+})();
