@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_period.h"
 #include "console/terminal/terminal_encoder.h"
 #include "replay/replay_session.h"
 
@@ -21,7 +22,7 @@ void Settle(ReplaySession& session) {
   }
 }
 
-constexpr double kFrameMicroseconds = 33000.0;
+constexpr double kFrameMicroseconds = kFramePeriodMilliseconds * 1000.0;
 
 // Runs one timed pass a benchmark iteration and reports the median of them.
 void RunPasses(benchmark::State& state, ReplaySession& session) {

@@ -25,10 +25,10 @@ std::string Dump(ReplaySession& session, bool particles) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.screen->Width(),
-                 session.app.screen->Height());
+  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.Screen().Width(),
+                 session.app.Screen().Height());
   if (particles) {
-    WriteParticleDump(out, *session.app.flag);
+    WriteParticleDump(out, *session.app.GetScene().Flag());
   }
   std::fclose(out);
   std::string result(text, size);
@@ -108,7 +108,7 @@ TEST(ReplaySessionTest, ParticlesPrintRoundTripExactly) {
   const std::string first = Line(dump, 122);
   double x, y, z, w;
   ASSERT_EQ(std::sscanf(first.c_str(), "%lf %lf %lf %lf", &x, &y, &z, &w), 4);
-  const Vector4& p = session.app.flag->particles[0]->position;
+  const Vector4& p = session.app.GetScene().Flag()->particles[0]->position;
   EXPECT_EQ(x, p.x);
   EXPECT_EQ(y, p.y);
   EXPECT_EQ(z, p.z);

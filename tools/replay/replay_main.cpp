@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/frame_period.h"
 #include "app/report_exception.h"
 #include "console/console_screen.h"
 #include "console/terminal/terminal_sequences.h"
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
-// The recording's clock: one pass every 33 ms, as the interactive loop paces them.
-constexpr double kSecondsPerPass = 0.033;
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "termflag-replay: %s\n", message.c_str());
@@ -111,8 +110,8 @@ int main(int argc, char** argv) {
 
   try {
     ReplaySession session(std::move(script));
-    const int32_t width = session.app.screen->Width();
-    const int32_t height = session.app.screen->Height();
+    const int32_t width = session.app.Screen().Width();
+    const int32_t height = session.app.Screen().Height();
     TerminalStream stream(width, height);
     std::unique_ptr<AsciicastWriter> recording;
     if (asciicast.file != nullptr) {
@@ -126,7 +125,7 @@ int main(int argc, char** argv) {
       if (options.ShouldDump(pass)) {
         WriteFrameDump(dump.file, pass, session.frame.data(), width, height);
         if (options.particles) {
-          WriteParticleDump(dump.file, *session.app.flag);
+          WriteParticleDump(dump.file, *session.app.GetScene().Flag());
         }
       }
       if (ansi.file == nullptr && recording == nullptr) {
@@ -148,7 +147,8 @@ int main(int argc, char** argv) {
           event +=
               std::string(kResetAttributes) + std::string(kAutoWrapOn) + std::string(kCursorShown);
         }
-        recording->Output(static_cast<double>(pass) * kSecondsPerPass, event);
+        // The recording's clock: one pass a frame period, as the interactive loop paces them.
+        recording->Output(static_cast<double>(pass) * kFramePeriodSeconds, event);
       }
     }
     if (ansi.file != nullptr) {
