@@ -29,13 +29,16 @@ struct SliderLayout {
   int32_t startValue;
 };
 
+// clang-format off
 constexpr SliderLayout kSliderLayouts[kSliderCount] = {
-    {"Wind", 4, 0, 100, 30},
-    {"Gravity", 7, 0, 2000, 800},
-    {"Spring Constant", 10, 5, 200, 150},
-    {"Drag", 13, 0, 100, 15},
-    {"Turbulence", 16, 0, 20, 8},
+    // caption          rows above the bottom   range      start
+    {"Wind",            4,                      0, 100,    30},
+    {"Gravity",         7,                      0, 2000,   800},
+    {"Spring Constant", 10,                     5, 200,    150},
+    {"Drag",            13,                     0, 100,    15},
+    {"Turbulence",      16,                     0, 20,     8},
 };
+// clang-format on
 
 // Every slider's left column, width and height. Three rows apart and three rows tall, counting the
 // hit rectangle's bottom edge, their hit areas touch without overlapping.

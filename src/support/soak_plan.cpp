@@ -13,14 +13,14 @@ namespace {
 SoakSlider FromLayout(SliderIndex index) {
   static const ControlPanel panel(kScreenWidth, kScreenHeight);
   const SliderLayout& layout = kSliderLayouts[index];
-  return {layout.caption, SliderCaptionRow(layout, kScreenHeight), layout.minValue,
-          layout.maxValue, panel.Slider(index).HandleX()};
+  return {layout.caption, SliderCaptionRow(layout, kScreenHeight), layout.minValue, layout.maxValue,
+          panel.Slider(index).HandleX()};
 }
 
 }  // namespace
 
 const SoakSlider kSoakSliders[kSoakSliderCount] = {
-    FromLayout(kWindSlider), FromLayout(kGravitySlider),     FromLayout(kSpringSlider),
+    FromLayout(kWindSlider), FromLayout(kGravitySlider),    FromLayout(kSpringSlider),
     FromLayout(kDragSlider), FromLayout(kTurbulenceSlider),
 };
 
@@ -180,8 +180,8 @@ Point SoakPlanner::RotatePoint() {
     const Point p{Uniform(0, kScreenWidth - 1), Uniform(0, kScreenHeight - 1)};
     const bool onBall =
         std::abs(p.x - ballColumn) <= kBallReach && std::abs(p.y - ballRow) <= kBallReach;
-    const bool onSlider =
-        p.x >= kSliderColumn && p.x <= kSliderHitRight && p.y >= kSlidersTop && p.y <= kSlidersBottom;
+    const bool onSlider = p.x >= kSliderColumn && p.x <= kSliderHitRight && p.y >= kSlidersTop &&
+                          p.y <= kSlidersBottom;
     if (!onBall && !onSlider) {
       return p;
     }

@@ -46,9 +46,9 @@ TEST_F(SegmentDrawingTest, TheFarSideCullLeavesOutSegmentsDeeperThanFive) {
     SegmentCull cull;
     bool drawn;
   } cases[] = {
-      {5.0, 5.0, SegmentCull::kFarSide, true},   {5.0000001, 0.0, SegmentCull::kFarSide, false},
-      {0.0, 6.0, SegmentCull::kFarSide, false},  {-100, -100, SegmentCull::kFarSide, true},
-      {6.0, 6.0, SegmentCull::kDrawAll, true},   {1e9, 1e9, SegmentCull::kDrawAll, true},
+      {5.0, 5.0, SegmentCull::kFarSide, true},  {5.0000001, 0.0, SegmentCull::kFarSide, false},
+      {0.0, 6.0, SegmentCull::kFarSide, false}, {-100, -100, SegmentCull::kFarSide, true},
+      {6.0, 6.0, SegmentCull::kDrawAll, true},  {1e9, 1e9, SegmentCull::kDrawAll, true},
   };
   for (const auto& c : cases) {
     screen.Clear(' ', 15);
@@ -83,8 +83,8 @@ TEST_F(SegmentDrawingTest, SegmentsNoCellCanHoldAreSkipped) {
   const Vector4 good2(10, 0, 0, 1);
   for (double v : {inf, -inf, nan, 3e9, -3e9, 2147483640.0}) {
     screen.Clear(' ', 15);
-    const std::vector<Vector4> points = {good1, Vector4(v, 0, 0, 1), Vector4(0, -v, 0, 1),
-                                         good2, good1,               good2};
+    const std::vector<Vector4> points = {
+        good1, Vector4(v, 0, 0, 1), Vector4(0, -v, 0, 1), good2, good1, good2};
     DrawSegments(screen, points, '#', 4, SegmentCull::kDrawAll);
     // Only the last, sane segment is drawn: row 30 from column 40 to 60.
     EXPECT_EQ(CountCells('#'), 21) << v;

@@ -69,8 +69,7 @@ TEST_F(TermflagEndToEnd, DraggingTheWindSliderToItsRightEndReadsWind100) {
                  Report(32, 59, kWindTrackRow) + Report(32, 69, kWindTrackRow));
   tmux.SendBytes(Report(0, 69, kWindTrackRow, 'm'));
   EXPECT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
-  EXPECT_EQ(tmux.CaptureScreen().RowText(kWindTrackRow).substr(0, 24),
-            "  [===================H]");
+  EXPECT_EQ(tmux.CaptureScreen().RowText(kWindTrackRow).substr(0, 24), "  [===================H]");
 }
 
 TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {

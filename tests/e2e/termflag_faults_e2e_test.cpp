@@ -46,8 +46,8 @@ std::string WindDragReports(int32_t column) {
 std::string WindDragScript(int32_t column) {
   const std::string row = std::to_string(SliderTrackRow(kSliderLayouts[kWindSlider], kHeight));
   const std::string to = std::to_string(column) + " " + row;
-  return "mouse " + std::to_string(kSliderColumn) + " " + row + " 1\nmouse " + to +
-         " 1\nmouse " + to + " 1\nmouse " + to + " 0\n";
+  return "mouse " + std::to_string(kSliderColumn) + " " + row + " 1\nmouse " + to + " 1\nmouse " +
+         to + " 1\nmouse " + to + " 0\n";
 }
 const std::string kWindToLeftEnd = WindDragReports(0);
 const std::string kWindToLeftEndScript = WindDragScript(0);

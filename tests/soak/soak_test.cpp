@@ -130,8 +130,8 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
     const std::string counter = CounterDifference(session.frame, pass);
     ASSERT_EQ(counter, "") << "pass " << pass;
     if (checkpoint < plan.checkpoints.size() && plan.checkpoints[checkpoint].pass == pass) {
-      const std::string difference =
-          CheckpointDifference(session.frame, session.app.Panel().BallArea(), plan.checkpoints[checkpoint]);
+      const std::string difference = CheckpointDifference(
+          session.frame, session.app.Panel().BallArea(), plan.checkpoints[checkpoint]);
       ASSERT_EQ(difference, "") << "pass " << pass;
       ++checkpoint;
     }
@@ -163,8 +163,9 @@ TEST(SoakPlanTest, TheDefaultRunCoversEverySliderPositionFarOffTheGridAndFloods)
       handlesSeen.insert({s, checkpoint.handleColumns[s]});
     }
   }
-  EXPECT_EQ(handlesSeen.size(), static_cast<size_t>(kSoakSliderCount) *
-                                    static_cast<size_t>(kSliderHandleLast - kSliderHandleFirst + 1));
+  EXPECT_EQ(handlesSeen.size(),
+            static_cast<size_t>(kSoakSliderCount) *
+                static_cast<size_t>(kSliderHandleLast - kSliderHandleFirst + 1));
 
   std::set<int16_t> farColumns;
   std::set<int16_t> farRows;

@@ -81,8 +81,8 @@ TEST_F(SliderTest, StartsWithTheHandleInTheMiddle) {
 
 TEST_F(SliderTest, ReadsTheTruncatedInterpolationAlongTheTrack) {
   EXPECT_EQ(ValuesAlongTheTrack(slider),
-            (std::vector<int32_t>{0, 5, 10, 15, 21, 26, 31, 36, 42, 47, 52, 57, 63, 68, 73, 78, 84,
-                                  89, 94, 100}));
+            (std::vector<int32_t>{0,  5,  10, 15, 21, 26, 31, 36, 42, 47,
+                                  52, 57, 63, 68, 73, 78, 84, 89, 94, 100}));
 }
 
 TEST(SliderWidget, AZeroToTwentySliderNeverShowsNineteen) {
