@@ -1,4 +1,6 @@
 # Thin wrapper over CMake. Everything builds into build/ (the sanitizer build into build-sanitize/).
+# Each target first installs the system packages it needs and the machine lacks
+# (tools/install_packages.sh, with the set named in PACKAGES; a target's prerequisites inherit it).
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
@@ -9,6 +11,9 @@ SANITIZE_DIR ?= build-sanitize
 SOAK_PASSES ?= 200000
 SANITIZE_SOAK_PASSES ?= 20000
 FUZZ_SECONDS ?= 60
+PREFIX ?= /usr/local
+INSTALL_PACKAGES = tools/install_packages.sh
+PACKAGES = run
 
 # Sanitizer reports go to files as well as failing the program, so that one from a program that
 # runs inside a tmux pane, where no test sees its standard error, still fails the run.
@@ -18,22 +23,29 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=1:log_path=
 	TERMFLAG_SOAK_PASSES=$(SANITIZE_SOAK_PASSES)
 SOAK_SCRIPT = $(SANITIZE_DIR)/soak-$(SANITIZE_SOAK_PASSES).script
 
-.PHONY: all configure build run test bench clean windows test-windows test-sanitize soak fuzz
+.PHONY: all configure build run test bench clean windows test-windows test-sanitize soak fuzz \
+	install package test-package demo-recording
 
 all: build
 
 configure:
+	@$(INSTALL_PACKAGES) $(PACKAGES)
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# Only termflag itself: the compiler, make and CMake are all it needs.
+run: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target termflag
 	./$(BUILD_DIR)/termflag
 
+# A test that finds no tool it needs fails rather than skips: the packages come first.
+test: PACKAGES = test
 test: build
-	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
+bench: PACKAGES = bench
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 
@@ -41,6 +53,7 @@ bench: build
 # script by termflag-replay, all built with AddressSanitizer (leak detection on) and
 # UndefinedBehaviorSanitizer; any report fails.
 test-sanitize:
+	@$(INSTALL_PACKAGES) test
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERMFLAG_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	rm -rf $(SANITIZER_LOGS) && mkdir -p $(SANITIZER_LOGS)
@@ -63,7 +76,29 @@ soak: build
 
 # Each libFuzzer target for FUZZ_SECONDS, built with clang into build-fuzz/.
 fuzz:
+	@$(INSTALL_PACKAGES) fuzz
 	JOBS=$(JOBS) bash tests/fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+
+# termflag, termflag-replay, their man pages and the README under PREFIX.
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+# The Debian package, termflag_<version>_amd64.deb in build/, its dependencies found by
+# dpkg-shlibdeps.
+package: PACKAGES = package
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The package unpacked into a scratch root, its programs and man pages run from there, and lintian.
+test-package: PACKAGES = package
+test-package: package
+	tools/test_package.sh $(BUILD_DIR)
+
+# docs/termflag-demo.svg, the README's animated recording of a scripted session.
+demo-recording: PACKAGES = demo
+demo-recording: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target termflag-replay
+	tools/demo/record.sh $(BUILD_DIR)/termflag-replay docs/termflag-demo.svg
 
 clean:
 	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
@@ -71,12 +106,15 @@ clean:
 # Windows: cross-built with mingw-w64 into build-windows/, tested under Wine (see README.md).
 WINDOWS_BUILD_DIR ?= build-windows
 
+windows: PACKAGES = windows
 windows:
+	@$(INSTALL_PACKAGES) $(PACKAGES)
 	cmake -S . -B $(WINDOWS_BUILD_DIR) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	  -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTERMFLAG_LINUX_REPLAY=$(abspath $(BUILD_DIR))/termflag-replay \
 	  $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD_DIR) -j $(JOBS)
 
 # The Linux build's replay tool is what the Windows one is compared with.
+test-windows: PACKAGES = windows
 test-windows: build windows
 	tests/win32/run_under_wine.sh ctest --test-dir $(WINDOWS_BUILD_DIR) --output-on-failure

@@ -1,7 +1,8 @@
 // The cost of one whole pass of the frame loop (set-up excluded): drag input, scene update, 60
 // physics sub-steps, composition and presentation, on the memory device and without the pause.
 // The budget is the 33 ms frame: besides the mean, each benchmark gives the median pass and the
-// share of the frame it takes.
+// share of the frame it takes, and the heap allocations a pass makes once the flag exists (which
+// must be 0) beside those of the first pass, which builds it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,30 +10,43 @@
 #include <string>
 #include <vector>
 
+#include "allocation_counter.h"
 #include "app/frame_period.h"
 #include "console/terminal/terminal_encoder.h"
 #include "replay/replay_session.h"
 
 namespace {
 
-// Runs a while first, so that the cloth has left its starting pose.
-void Settle(ReplaySession& session) {
-  for (int i = 0; i < 100; ++i) {
+// Runs a while first, so that the cloth has left its starting pose; gives the allocations of the
+// first pass.
+int64_t Settle(ReplaySession& session) {
+  const int64_t before = AllocationCount();
+  session.RunPass();
+  const int64_t firstPass = AllocationCount() - before;
+  for (int i = 1; i < 100; ++i) {
     session.RunPass();
   }
+  return firstPass;
 }
 
 constexpr double kFrameMicroseconds = kFramePeriodMilliseconds * 1000.0;
 
-// Runs one timed pass a benchmark iteration and reports the median of them.
-void RunPasses(benchmark::State& state, ReplaySession& session) {
+// Runs one timed pass a benchmark iteration and reports the median of them, and the allocations
+// the passes made (the timing's own are left out).
+void RunPasses(benchmark::State& state, ReplaySession& session, int64_t firstPassAllocations) {
   std::vector<double> microseconds;
+  int64_t allocations = 0;
   for (auto _ : state) {
+    const int64_t allocationsBefore = AllocationCount();
     const auto begin = std::chrono::steady_clock::now();
     session.RunPass();
     const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - begin;
+    allocations += AllocationCount() - allocationsBefore;
     microseconds.push_back(took.count());
   }
+  state.counters["first_pass_allocs"] = static_cast<double>(firstPassAllocations);
+  state.counters["allocs_per_pass"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
   std::nth_element(microseconds.begin(), microseconds.begin() + microseconds.size() / 2,
                    microseconds.end());
   const double median = microseconds[microseconds.size() / 2];
@@ -42,8 +56,8 @@ void RunPasses(benchmark::State& state, ReplaySession& session) {
 
 void BM_FramePass(benchmark::State& state) {
   ReplaySession session{ReplayScript{}};
-  Settle(session);
-  RunPasses(state, session);
+  const int64_t firstPass = Settle(session);
+  RunPasses(state, session, firstPass);
 }
 BENCHMARK(BM_FramePass);
 
@@ -60,8 +74,8 @@ void BM_FramePassWithEncoder(benchmark::State& state) {
     bytes.clear();
     encoder.Encode(grid.cells, grid.width, grid.height, 0, 0, bytes);
   };
-  Settle(session);
-  RunPasses(state, session);
+  const int64_t firstPass = Settle(session);
+  RunPasses(state, session, firstPass);
   state.counters["bytes_per_frame"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_FramePassWithEncoder);

@@ -74,9 +74,9 @@ void BM_BlownUpClothPass(benchmark::State& state) {
     session.RunPass();
   }
   PhysicsWorld& world = *session.app.GetScene().Flag();
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    world.particles[i]->position = Vector4(value, -value, value, 1.0);
-    world.particles[i]->velocity = Vector4(-value, value, value);
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
+    world.ParticleAt(i).position = Vector4(value, -value, value, 1.0);
+    world.ParticleAt(i).velocity = Vector4(-value, value, value);
   }
   PassClock clock;
   for (auto _ : state) {
@@ -86,8 +86,8 @@ void BM_BlownUpClothPass(benchmark::State& state) {
   // None once the cloth has truly blown up (the pinned ones too: their neighbours' springs pull
   // them), all where the value was harmless.
   int32_t finite = 0;
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    const Vector4& p = world.particles[i]->position;
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
+    const Vector4& p = world.ParticleAt(i).position;
     finite += std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
   }
   state.counters["finite_particles"] = finite;

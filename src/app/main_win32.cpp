@@ -4,10 +4,16 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/command_line.h"
 #include "app/entry_routine.h"
 #include "console/win32/win32_console_device.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version need no console: they are answered before the device is opened.
+  const CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
+  if (commandLine.request != CommandLineRequest::kRun) {
+    return AnswerCommandLine(commandLine, stdout, stderr);
+  }
   return RunEntryRoutine([] { return std::make_unique<Win32ConsoleDevice>(); },
                          {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
 }

@@ -62,13 +62,12 @@ void Scene::MoveBall(const DragMoves& moves) {
 void Scene::Advance(const SliderSettings& settings) {
   TransformBallAndPole();
   TakeAttachmentPoints();
-  if (flag == nullptr) {
+  if (!flag) {
     MakeFlag();
   }
   ApplySettings(settings);
   SetTurbulenceAngles();
   RunSubSteps();
-  TakeFlagSegments();
   lastTop = flagTop;
   lastBottom = flagBottom;
 }
@@ -101,8 +100,11 @@ void Scene::TakeAttachmentPoints() {
 // outward, so particle r * kFlagColumns is row r's pole-side one.
 
 void Scene::MakeFlag() {
-  flag.reset(CreateFlag(flagTop, flagBottom, kFlagColumns, kFlagRows));
-  flagPoints.resize(static_cast<std::size_t>(flag->lineCount));
+  flag = CreateFlag(flagTop, flagBottom, kFlagColumns, kFlagRows);
+}
+
+const std::vector<Vector4>& Scene::FlagSegments() {
+  return flag ? flag->Lines() : noSegments;
 }
 
 // No wind, no turbulence: the gusts' strength is the product of the two sliders.
@@ -113,18 +115,23 @@ void Scene::ApplySettings(const SliderSettings& settings) {
   world.turbulence = settings.wind * settings.turbulence;
   world.gravity = Vector4(0, -settings.gravity, 0);
   world.drag = settings.drag / 100.0;
-  for (int32_t i = 0; i < world.springCount; ++i) {
-    world.springs[i]->stiffness = settings.springConstant;
+  for (int32_t i = 0; i < world.SpringCount(); ++i) {
+    world.SetSpringStiffness(i, settings.springConstant);
   }
 }
 
 // Sampled once a pass, from where the last pass left the particles and at the time the pass
-// starts; the angles hold through the pass's sub-steps.
+// starts; the angles hold through the pass's sub-steps. Each particle samples the noise at its own
+// place, 0.2 lattice units to a cell: neighbours of the flag, 14/3 cells apart, sample about one
+// lattice cell apart, so their gusts are related but not alike. The time terms slide the field
+// along x and z by 0.1 lattice units a second, so that the gusts drift through the cloth even
+// while it hangs still. Times 2 pi, the noise's [0, 1] becomes a whole turn of the gust's
+// direction.
 void Scene::SetTurbulenceAngles() {
   PhysicsWorld& world = *flag;
   const double t = simulationTime;
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    Particle& p = *world.particles[i];
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
+    Particle& p = world.ParticleAt(i);
     const Vector4& at = p.position;
     p.turbulenceAngle =
         TurbulenceNoise(at.x * 0.2 + t * 0.1, at.y * 0.2, at.z * 0.2 + t * 0.1) * kTwoPi;
@@ -148,8 +155,4 @@ void Scene::RunSubSteps() {
     Step(world, kSubStepLength, simulationTime);
     simulationTime = simulationTime + kSubStepLength;
   }
-}
-
-void Scene::TakeFlagSegments() {
-  CopyPoints(flag->Lines(), flagPoints);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/slider_settings.h"
@@ -39,15 +39,15 @@ class Scene {
   double AngleZ() const { return angleZ; }
   double SimulationTime() const { return simulationTime; }
 
-  // The pass's segments as pairs of points, for drawing: the ball's 54, the pole's one, and the
-  // flag's springs (none before the first Advance).
+  // The pass's segments as pairs of points, for drawing: the ball's 54 and the pole's one.
   const std::vector<Vector4>& BallSegments() const { return ballPoints; }
   const std::vector<Vector4>& PoleSegments() const { return polePoints; }
-  const std::vector<Vector4>& FlagSegments() const { return flagPoints; }
+  // The flag's springs where its particles are now; none before the first Advance.
+  const std::vector<Vector4>& FlagSegments();
 
   // The flag's world: null before the first Advance. Tests and benchmarks may disturb it.
-  const PhysicsWorld* Flag() const { return flag.get(); }
-  PhysicsWorld* Flag() { return flag.get(); }
+  const PhysicsWorld* Flag() const { return flag ? &*flag : nullptr; }
+  PhysicsWorld* Flag() { return flag ? &*flag : nullptr; }
 
  private:
   void TransformBallAndPole();
@@ -58,7 +58,6 @@ class Scene {
   void ApplySettings(const SliderSettings& settings);
   void SetTurbulenceAngles();
   void RunSubSteps();
-  void TakeFlagSegments();
 
   Wireframe ball;
   Wireframe pole;  // point 0 its foot, point 1 its top
@@ -76,6 +75,7 @@ class Scene {
   Vector4 lastBottom;
   bool firstPass = true;
   double simulationTime = 0.0;
-  std::unique_ptr<PhysicsWorld> flag;
-  std::vector<Vector4> flagPoints;
+  std::optional<PhysicsWorld> flag;
+  // What FlagSegments gives before there is a flag.
+  std::vector<Vector4> noSegments;
 };

@@ -2,8 +2,8 @@
 
 #include "math3d/vector4.h"
 
-// A point mass of the cloth. force, acceleration and positionRate are scratch that every derivative
-// evaluation of the world rewrites.
+// A point mass of the cloth, held by value in its world. force, acceleration and positionRate are
+// scratch that every derivative evaluation of the world rewrites.
 class Particle {
  public:
   double mass = 1.0;
@@ -16,8 +16,9 @@ class Particle {
   Vector4 acceleration;
   Vector4 positionRate;
 
-  // A new particle, owned by the caller, with every field copied.
-  Particle* Clone() const;
   // Gravity is not in here: the world adds it afterwards, so that it does not depend on mass.
-  void ComputeRates();
+  void ComputeRates() {
+    positionRate = velocity;
+    acceleration = force.Divide(mass);
+  }
 };

@@ -1,106 +1,164 @@
 #include "physics/physics_world.h"
 
 #include <cmath>
-#include <memory>
+#include <cstdint>
+#include <cstring>
+#include <string>
 
-PhysicsWorld::PhysicsWorld() {
-  // Only the terminators: every sub-step builds a world, and the rest of each table is written
-  // before it is read.
-  lines[0] = nullptr;
-  particles[0] = nullptr;
-  springs[0] = nullptr;
+#include "base/termflag_error.h"
+
+namespace {
+
+// Equal bit patterns: a cached gust is reused only for exactly the inputs it was computed from.
+// 0.0 and -0.0 differ (their sines differ in sign), and a NaN matches only the same NaN.
+bool SameBits(double a, double b) {
+  uint64_t bitsA;
+  uint64_t bitsB;
+  std::memcpy(&bitsA, &a, sizeof bitsA);
+  std::memcpy(&bitsB, &b, sizeof bitsB);
+  return bitsA == bitsB;
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  for (int32_t i = 0; i < springCount; ++i) {
-    delete springs[i];
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : PhysicsWorld(kMaxParticles, kMaxSprings) {}
+
+PhysicsWorld::PhysicsWorld(int32_t maxParticles, int32_t maxSprings)
+    : maxParticles(maxParticles), maxSprings(maxSprings) {}
+
+void PhysicsWorld::ReserveCapacity() {
+  // A copy of a world holds only what it uses; the first addition to it takes the rest.
+  const size_t particleSlots = static_cast<size_t>(maxParticles);
+  const size_t springSlots = static_cast<size_t>(maxSprings);
+  particles.reserve(particleSlots);
+  halfStep.reserve(particleSlots);
+  gusts.reserve(particleSlots);
+  springs.reserve(springSlots);
+  lines.reserve(2 * springSlots);
+}
+
+int32_t PhysicsWorld::AddParticle(const Particle& particle) {
+  if (ParticleCount() >= maxParticles) {
+    throw TermflagError("The world is full: it holds at most " + std::to_string(maxParticles) +
+                        " particles");
   }
-  for (int32_t i = 0; i < particleCount; ++i) {
-    delete particles[i];
+  ReserveCapacity();
+  particles.push_back(particle);
+  halfStep.push_back(particle);
+  gusts.push_back(ComputeGust(particle.turbulenceAngle, turbulence));
+  return ParticleCount() - 1;
+}
+
+int32_t PhysicsWorld::AddSpring(const Spring& spring) {
+  if (SpringCount() >= maxSprings) {
+    throw TermflagError("The world is full: it holds at most " + std::to_string(maxSprings) +
+                        " springs");
   }
-}
-
-void PhysicsWorld::AddParticle(Particle* particle) {
-  if (particleMap.Contains(particle)) {
-    return;
+  for (const int32_t end : {spring.particleA, spring.particleB}) {
+    if (end < 0 || end >= ParticleCount()) {
+      throw TermflagError("A spring joins particle " + std::to_string(end) +
+                          ", which is not in the world (it has " + std::to_string(ParticleCount()) +
+                          " particles)");
+    }
   }
-  particleMap.Insert(particle, nullptr);
-  particles[particleCount] = particle;
-  ++particleCount;
-  particles[particleCount] = nullptr;
+  ReserveCapacity();
+  springs.push_back(spring);
+  lines.resize(2 * springs.size());
+  return SpringCount() - 1;
 }
 
-void PhysicsWorld::AddSpring(Spring* spring) {
-  springs[springCount] = spring;
-  ++springCount;
-  springs[springCount] = nullptr;
-  lines[lineCount] = &spring->particleA->position;
-  lines[lineCount + 1] = &spring->particleB->position;
-  lineCount += 2;
-  lines[lineCount] = nullptr;
-}
-
-void PhysicsWorld::SetParticlePosition(int32_t index, Vector4 position) {
-  particles[index]->position = position;
-}
-
-Vector4** PhysicsWorld::Lines() {
+const std::vector<Vector4>& PhysicsWorld::Lines() {
+  for (size_t i = 0; i < springs.size(); ++i) {
+    lines[2 * i] = particles[static_cast<size_t>(springs[i].particleA)].position;
+    lines[2 * i + 1] = particles[static_cast<size_t>(springs[i].particleB)].position;
+  }
   return lines;
 }
 
+PhysicsWorld::Gust PhysicsWorld::ComputeGust(double angle, double turbulence) {
+  // The air's own motion at a particle: a vector that turns with the angle, its length between
+  // turbulence and turbulence * sqrt(2). Its y component leads its z component by 0.3 radians:
+  //   sin(angle + 0.3) = cos(0.3) sin(angle) + sin(0.3) cos(angle),
+  // so the vector runs round an ellipse in the plane y = sin(0.3) x + cos(0.3) z. Without the
+  // offset that plane would be y = z, and the gust along x (angle 0) would have no vertical part;
+  // with it, that gust also lifts the cloth, by turbulence * sin(0.3), about 0.3 turbulence.
+  return Gust{angle, turbulence,
+              Vector4(turbulence * std::cos(angle), turbulence * std::sin(angle + 0.3),
+                      turbulence * std::sin(angle))};
+}
+
+void PhysicsWorld::RefreshGusts() {
+  // A gust depends only on the particle's angle and the world's turbulence, which the frame loop
+  // sets once a pass, before the pass's sub-steps: both evaluations of all 60 sub-steps would
+  // compute the same three sines and cosines again. Each particle's gust is therefore kept with the
+  // two numbers it came from and computed anew only when one of them has changed since, whoever
+  // changed it and whenever: no caller has to say when a pass begins, and the result is the same,
+  // bit for bit, as computing it every time. Both evaluations of a step use the start's angles, so
+  // one refresh at the start of the step serves both.
+  for (size_t i = 0; i < particles.size(); ++i) {
+    const double angle = particles[i].turbulenceAngle;
+    if (!SameBits(gusts[i].angle, angle) || !SameBits(gusts[i].turbulence, turbulence)) {
+      gusts[i] = ComputeGust(angle, turbulence);
+    }
+  }
+}
+
 void PhysicsWorld::EvaluateDerivatives(double /*time*/) {
-  for (int32_t i = 0; i < particleCount; ++i) {
-    Particle* particle = particles[i];
-    particle->force = zeroVector;
-    particle->force.SubtractInPlace(particle->velocity.Scale(drag));
+  RefreshGusts();
+  EvaluateDerivativesOf(particles);
+}
+
+void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
+  // A particle's acceleration is
+  //   (sum of its spring forces + drag (wind + gust - velocity)) / mass + gravity:
+  // drag pulls it towards the velocity of the air, which is the wind plus its own gust, and gravity
+  // is an acceleration, the same for every mass. The force is summed in the order -drag velocity,
+  // the springs in their order, drag (wind + gust). The settings are read once into locals: stores
+  // to the particles' doubles could, for all the compiler knows, change them.
+  const double dragCoefficient = drag;
+  const Vector4 windVelocity = wind;
+  const Vector4 gravityAcceleration = gravity;
+  for (Particle& particle : state) {
+    particle.force = zeroVector;
+    particle.force.SubtractInPlace(particle.velocity.Scale(dragCoefficient));
   }
-  for (int32_t i = 0; i < springCount; ++i) {
-    springs[i]->ApplyForce();
+  for (const Spring& spring : springs) {
+    spring.ApplyForce(state[static_cast<size_t>(spring.particleA)],
+                      state[static_cast<size_t>(spring.particleB)]);
   }
-  for (int32_t i = 0; i < particleCount; ++i) {
-    Particle* particle = particles[i];
-    // The air's velocity at this particle is the wind plus its own turbulence vector; drag pulls
-    // the particle towards it.
-    const double angle = particle->turbulenceAngle;
-    const Vector4 gust(turbulence * std::cos(angle), turbulence * std::sin(angle + 0.3),
-                       turbulence * std::sin(angle));
-    particle->force.AddInPlace(wind.Add(gust).Scale(drag));
-    particle->ComputeRates();
-    particle->acceleration.AddInPlace(gravity);
+  for (size_t i = 0; i < state.size(); ++i) {
+    Particle& particle = state[i];
+    particle.force.AddInPlace(windVelocity.Add(gusts[i].vector).Scale(dragCoefficient));
+    particle.ComputeRates();
+    particle.acceleration.AddInPlace(gravityAcceleration);
   }
 }
 
-PhysicsWorld* PhysicsWorld::Clone() {
-  std::unique_ptr<PhysicsWorld> copy(new PhysicsWorld());
-  for (int32_t i = 0; i < particleCount; ++i) {
-    Particle* particleCopy = particles[i]->Clone();
-    copy->AddParticle(particleCopy);
-    particleMap.Insert(particles[i], particleCopy);
+void Step(PhysicsWorld& world, double dt, double /*time*/) {
+  // The midpoint method for the state y = (position, velocity), whose rate is
+  // f(y) = (velocity, acceleration):
+  //   k1 = f(y)                  the rates at the start, written into the world's particles;
+  //   k2 = f(y + k1 dt / 2)      the rates at the midpoint, from the copy in halfStep;
+  //   y  = y + k2 dt             a step of the whole dt with the midpoint's rates.
+  // The error of a step is O(dt^3); with a constant acceleration a it is exact:
+  // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
+  std::vector<Particle>& start = world.particles;
+  std::vector<Particle>& half = world.halfStep;
+  world.RefreshGusts();
+  world.EvaluateDerivativesOf(start);
+  for (size_t i = 0; i < start.size(); ++i) {
+    // An evaluation reads a particle's mass, position and velocity (its gust comes from the
+    // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
+    // from the start.
+    half[i].mass = start[i].mass;
+    half[i].position = start[i].position;
+    half[i].position.AddInPlace(start[i].positionRate.Scale(dt).Divide(2.0));
+    half[i].velocity = start[i].velocity;
+    half[i].velocity.AddInPlace(start[i].acceleration.Scale(dt).Divide(2.0));
   }
-  for (int32_t i = 0; i < springCount; ++i) {
-    copy->AddSpring(springs[i]->Clone(particleMap));
-  }
-  copy->gravity = gravity;
-  copy->drag = drag;
-  copy->wind = wind;
-  copy->turbulence = turbulence;
-  return copy.release();
-}
-
-void Step(PhysicsWorld& world, double dt, double time) {
-  const std::unique_ptr<PhysicsWorld> mid(world.Clone());
-  world.EvaluateDerivatives(time);
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    const Particle* start = world.particles[i];
-    Particle* half = mid->particles[i];
-    half->position.AddInPlace(start->positionRate.Scale(dt).Divide(2.0));
-    half->velocity.AddInPlace(start->acceleration.Scale(dt).Divide(2.0));
-  }
-  mid->EvaluateDerivatives(dt / 2.0 + time);
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    Particle* particle = world.particles[i];
-    const Particle* half = mid->particles[i];
-    particle->position.AddInPlace(half->positionRate.Scale(dt));
-    particle->velocity.AddInPlace(half->acceleration.Scale(dt));
+  world.EvaluateDerivativesOf(half);
+  for (size_t i = 0; i < start.size(); ++i) {
+    start[i].position.AddInPlace(half[i].positionRate.Scale(dt));
+    start[i].velocity.AddInPlace(half[i].acceleration.Scale(dt));
   }
 }

@@ -1,55 +1,96 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "math3d/vector4.h"
 #include "physics/particle.h"
-#include "physics/pointer_dictionary.h"
 #include "physics/spring.h"
 
 // The cloth: particles joined by springs under drag, wind, turbulence and gravity, advanced by
-// Step. The three tables end their used part with a null entry, so that one slot is always taken by
-// it: a world holds at most 1999 particles and 999 springs (two lines entries each). The adding
-// operations do not check this; the callers stay within it.
+// Step. Particles and springs are held by value, in order of addition, and a spring names its ends
+// by their indices; so a copy of a world is a plain copy of its values, whose springs join the
+// copy's own particles. Once the particles and springs are in, neither stepping, nor evaluating,
+// nor Lines allocates.
 class PhysicsWorld {
  public:
-  static constexpr int32_t kCapacity = 2000;
+  static constexpr int32_t kMaxParticles = 1999;
+  static constexpr int32_t kMaxSprings = 999;
 
-  // The positions of each spring's particleA and particleB, spring by spring, in pairs.
-  Vector4* lines[kCapacity];
-  int32_t lineCount = 0;
-  // Every member particle is a key. Its value is null until the world is first cloned, and then the
-  // particle's copy from the latest Clone, which may already be destroyed.
-  PointerDictionary particleMap;
+  // Settings that every derivative evaluation reads as they are at that moment.
   double drag = 0.808;
   Vector4 gravity{0.0, -10.0, 0.0};
   Vector4 wind;
   double turbulence = 0.0;
-  Particle* particles[kCapacity];
-  int32_t particleCount = 0;
-  Spring* springs[kCapacity];
-  int32_t springCount = 0;
 
+  // A world for at most kMaxParticles particles and kMaxSprings springs.
   PhysicsWorld();
-  ~PhysicsWorld();
-  PhysicsWorld(const PhysicsWorld&) = delete;
-  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  // Other limits, for benchmarks of bigger cloths than the program's.
+  PhysicsWorld(int32_t maxParticles, int32_t maxSprings);
 
-  // The world takes ownership. A particle that is already a member is not added again.
-  void AddParticle(Particle* particle);
-  // The world takes ownership. Both ends must be members, or the next Clone throws.
-  void AddSpring(Spring* spring);
+  // Appends a copy of particle and returns its index, counting from 0. Throws TermflagError, and
+  // changes nothing, when the world already holds its most particles.
+  int32_t AddParticle(const Particle& particle);
+  // Appends spring and returns its index. Throws TermflagError, and changes nothing, when the world
+  // already holds its most springs or an end is not the index of one of its particles.
+  int32_t AddSpring(const Spring& spring);
+
+  int32_t ParticleCount() const { return static_cast<int32_t>(particles.size()); }
+  int32_t SpringCount() const { return static_cast<int32_t>(springs.size()); }
+  // index lies in 0 .. ParticleCount() - 1. Every field of a particle may be changed between
+  // evaluations; the next one reads them anew.
+  Particle& ParticleAt(int32_t index) { return particles[static_cast<size_t>(index)]; }
+  const Particle& ParticleAt(int32_t index) const { return particles[static_cast<size_t>(index)]; }
+  // index lies in 0 .. SpringCount() - 1. Only the stiffness of a spring changes once it is in.
+  const Spring& SpringAt(int32_t index) const { return springs[static_cast<size_t>(index)]; }
+  void SetSpringStiffness(int32_t index, double stiffness) {
+    springs[static_cast<size_t>(index)].stiffness = stiffness;
+  }
   // Moves particle index, leaving its velocity as it is.
-  void SetParticlePosition(int32_t index, Vector4 position);
-  Vector4** Lines();
+  void SetParticlePosition(int32_t index, Vector4 position) {
+    particles[static_cast<size_t>(index)].position = position;
+  }
+  // The ends of every spring where the particles are now, spring by spring: points 2k and 2k + 1
+  // are the positions of spring k's particleA and particleB. Each call refreshes them; they do not
+  // follow the particles between calls.
+  const std::vector<Vector4>& Lines();
 
-  // Fills in every particle's force, acceleration and positionRate. No force depends on time.
+  // Fills in every particle's force, acceleration and positionRate from the current state. No force
+  // depends on time.
   void EvaluateDerivatives(double time);
-  // A deep copy, owned by the caller, whose springs join its own particles. Records each particle's
-  // copy in this world's particleMap on the way.
-  PhysicsWorld* Clone();
+
+ private:
+  friend void Step(PhysicsWorld& world, double dt, double time);
+
+  // The turbulence vector of one particle, with the angle and strength it was computed from.
+  struct Gust {
+    double angle;
+    double turbulence;
+    Vector4 vector;
+  };
+
+  // Brings every particle's gust up to date with its angle and the world's turbulence.
+  void RefreshGusts();
+  // Evaluates state, a copy of the particles or they themselves, with the gusts as they are: each
+  // particle's gust is the one refreshed for particles[i].
+  void EvaluateDerivativesOf(std::vector<Particle>& state);
+  static Gust ComputeGust(double angle, double turbulence);
+  // Takes the whole capacity at once, so that appending to the arrays below can never fail half
+  // way, nor move them later.
+  void ReserveCapacity();
+
+  int32_t maxParticles;
+  int32_t maxSprings;
+  // particles, halfStep and gusts always have one element per particle.
+  std::vector<Particle> particles;
+  // Step's scratch: the particles at the midpoint of the sub-step.
+  std::vector<Particle> halfStep;
+  std::vector<Gust> gusts;
+  std::vector<Spring> springs;
+  // Two points per spring; Lines() refreshes them.
+  std::vector<Vector4> lines;
 };
 
-// Advances world by dt with the midpoint method. Throws "Could not find pointer in dictionary" if a
-// spring has an end that is not a member.
+// Advances world by dt with the midpoint method. time is the time at the start of the step; no
+// force depends on it.
 void Step(PhysicsWorld& world, double dt, double time);

@@ -1,22 +1,30 @@
 #pragma once
 
-#include "physics/particle.h"
-#include "physics/pointer_dictionary.h"
+#include <cstdint>
 
-// A linear spring without damping between two particles of the same world; it owns neither end.
-class Spring {
- public:
-  Particle* particleA;
-  Particle* particleB;
+#include "physics/particle.h"
+
+// A linear spring without damping between two particles of one world, named by their indices in
+// it.
+struct Spring {
+  int32_t particleA = 0;
+  int32_t particleB = 0;
   double stiffness = 600.0;
   double restLength = 1.6;
 
-  Spring(Particle* particleA, Particle* particleB);
-
-  // A new spring, owned by the caller, joining the copies that map holds for this spring's ends.
-  // Throws "Could not find pointer in dictionary" if map lacks an end.
-  Spring* Clone(const PointerDictionary& map) const;
   // Pulls a stretched spring's ends together and pushes a compressed one's apart, with equal and
-  // opposite forces. Ends that coincide have no direction between them and get no force.
-  void ApplyForce();
+  // opposite forces: a is the particle at index particleA and b the one at particleB. Ends that
+  // coincide have no direction between them and get no force.
+  void ApplyForce(Particle& a, Particle& b) const {
+    Vector4 direction = a.position.Subtract(b.position);
+    const double length = direction.Length();
+    if (length == 0.0) {
+      return;
+    }
+    const double stretch = (length - restLength) * stiffness;
+    direction.Normalize();
+    const Vector4 force = direction.Scale(stretch);
+    a.force.SubtractInPlace(force);
+    b.force.AddInPlace(force);
+  }
 };

@@ -64,6 +64,10 @@ double ValueNoise(double x, double y, double z) {
 }
 
 double TurbulenceNoise(double x, double y, double z) {
+  // Six octaves, each of twice the frequency and half the amplitude of the one before: detail at
+  // every scale from one lattice cell down to 1/32 of one, the coarse shape dominating. The sum
+  // lies in [0, 1.96875] and averages about half of that, 0.98 (the lattice values average 0.5);
+  // less 0.45 it averages near the middle of [0, 1], and the clamp cuts off what lies outside.
   double sum = 0.0;
   double amplitude = 1.0;
   for (int32_t octave = 0; octave < 6; ++octave) {

@@ -32,9 +32,9 @@ void WriteFrameDump(std::FILE* out, int64_t pass, const ConsoleCell* cells, int3
 }
 
 void WriteParticleDump(std::FILE* out, const PhysicsWorld& world) {
-  std::fprintf(out, "particles %d\n", world.particleCount);
-  for (int32_t i = 0; i < world.particleCount; ++i) {
-    const Vector4& p = world.particles[i]->position;
+  std::fprintf(out, "particles %d\n", world.ParticleCount());
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
+    const Vector4& p = world.ParticleAt(i).position;
     std::fprintf(out, "%.17g %.17g %.17g %.17g\n", p.x, p.y, p.z, p.w);
   }
 }

@@ -3,36 +3,22 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 #include <sstream>
 #include <vector>
 
-const char kReplayUsage[] =
-    "Usage: termflag-replay [--script FILE] [--frames N] [--dump LIST] [--particles]\n"
-    "                       [--out FILE] [--ansi FILE] [--asciicast FILE]\n"
-    "\n"
-    "Runs termflag headless for N passes, without pausing, feeding it the console input of a\n"
-    "script, and writes the frames it presented.\n"
-    "\n"
-    "  --script FILE     input records to replay (default: none). Lines:\n"
-    "                      @ N            the following records wait for pass N (from 0)\n"
-    "                      mouse X Y B    a mouse record at column X, row Y, buttons B\n"
-    "                                     (bit 0 left, bit 1 right, bit 2 middle)\n"
-    "                      key            a record that is not a mouse record\n"
-    "                    Blank lines and lines starting with # are ignored.\n"
-    "  --frames N        number of passes to run (default 1)\n"
-    "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
-    "                    (default 'last')\n"
-    "  --particles       after each dumped frame, the flag's particles (x y z w, %.17g)\n"
-    "  --out FILE        write the frame dump to FILE (default: standard output)\n"
-    "  --ansi FILE       write the byte stream the terminal device would have written\n"
-    "  --asciicast FILE  write an asciicast v2 recording, one event per pass, 0.033 s apart\n"
-    "                    (play it with: asciinema play FILE)\n"
-    "  --help            show this text\n"
-    "\n"
-    "Frame dump: 'frame n', then 60 lines of 100 characters (bytes outside 32..126 as '?'),\n"
-    "then 60 lines of 200 hex digits, the low byte of each cell's attribute.\n";
+#include "replay/replay_scenarios.h"
 
 namespace {
+
+// "idle, slider-drag, ...": the names --scenario takes.
+std::string ScenarioNames() {
+  std::string names;
+  for (const ReplayScenario& scenario : ReplayScenarios()) {
+    names += (names.empty() ? "" : ", ") + scenario.name;
+  }
+  return names;
+}
 
 bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
   if (text.empty() || text[0] == '-' || text[0] == '+') {
@@ -76,11 +62,66 @@ bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string&
   return true;
 }
 
+// The checks that need the whole command line: one input at most, the scenario's length as the
+// default, and only passes that run dumped.
+bool Complete(ReplayOptions& options, bool framesGiven, int64_t scenarioPasses,
+              std::string& error) {
+  if (!options.scriptPath.empty() && !options.scenario.empty()) {
+    error = "--script and --scenario cannot be given together: each is the whole input";
+    return false;
+  }
+  if (!options.scenario.empty() && !framesGiven) {
+    options.frames = scenarioPasses;
+  }
+  for (int64_t pass : options.dumpPasses) {
+    if (pass >= options.frames) {
+      error = "--dump: pass " + std::to_string(pass) + " is not run (--frames " +
+              std::to_string(options.frames) + " runs passes 0 to " +
+              std::to_string(options.frames - 1) + ")";
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::string ReplayUsage() {
+  return "Usage: termflag-replay [--script FILE | --scenario NAME] [--frames N] [--dump LIST]\n"
+         "                       [--particles] [--out FILE] [--ansi FILE] [--asciicast FILE]\n"
+         "\n"
+         "Runs termflag headless for N passes, without pausing, feeding it the console input of a\n"
+         "script, and writes the frames it presented.\n"
+         "\n"
+         "  --script FILE     input records to replay (default: none). Lines:\n"
+         "                      @ N            the following records wait for pass N (from 0)\n"
+         "                      mouse X Y B    a mouse record at column X, row Y, buttons B\n"
+         "                                     (bit 0 left, bit 1 right, bit 2 middle)\n"
+         "                      key            a record that is not a mouse record\n"
+         "                    Blank lines and lines starting with # are ignored.\n"
+         "  --scenario NAME   a built-in script instead of --script, with its length as the\n"
+         "                    default for --frames: " +
+         ScenarioNames() +
+         "\n"
+         "  --frames N        number of passes to run (default 1, or the scenario's length)\n"
+         "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
+         "                    (default 'last')\n"
+         "  --particles       after each dumped frame, the flag's particles (x y z w, %.17g)\n"
+         "  --out FILE        write the frame dump to FILE (default: standard output)\n"
+         "  --ansi FILE       write the byte stream the terminal device would have written\n"
+         "  --asciicast FILE  write an asciicast v2 recording, one event per pass, 0.033 s apart\n"
+         "                    (play it with: asciinema play FILE)\n"
+         "  --help            show this text\n"
+         "\n"
+         "Frame dump: 'frame n', then 60 lines of 100 characters (bytes outside 32..126 as '?'),\n"
+         "then 60 lines of 200 hex digits, the low byte of each cell's attribute.\n";
+}
 
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
                         std::string& error) {
   std::vector<std::string> args(argv, argv + argc);
+  bool framesGiven = false;
+  int64_t scenarioPasses = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
     std::string value;
@@ -127,6 +168,18 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
         error = "--frames needs a whole number from 1 to 2147483647, not '" + value + "'";
         return false;
       }
+      framesGiven = true;
+    } else if (name == "--scenario") {
+      if (!takeValue()) {
+        return false;
+      }
+      const std::optional<ReplayScenario> scenario = FindReplayScenario(value);
+      if (!scenario) {
+        error = "--scenario: '" + value + "' is not one of " + ScenarioNames();
+        return false;
+      }
+      options.scenario = value;
+      scenarioPasses = scenario->passes;
     } else if (name == "--dump") {
       if (!takeValue() || !ParseDumpList(value, options, error)) {
         return false;
@@ -140,13 +193,5 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
       return false;
     }
   }
-  for (int64_t pass : options.dumpPasses) {
-    if (pass >= options.frames) {
-      error = "--dump: pass " + std::to_string(pass) + " is not run (--frames " +
-              std::to_string(options.frames) + " runs passes 0 to " +
-              std::to_string(options.frames - 1) + ")";
-      return false;
-    }
-  }
-  return true;
+  return Complete(options, framesGiven, scenarioPasses, error);
 }

@@ -6,7 +6,8 @@
 
 // The command line of termflag-replay.
 struct ReplayOptions {
-  std::string scriptPath;  // empty: no input at all
+  std::string scriptPath;  // empty: no input at all, or the scenario's
+  std::string scenario;    // the name of one of ReplayScenarios(), whose script is the input
   int64_t frames = 1;
   bool dumpAll = false;
   bool dumpLast = true;  // the default when --dump is not given
@@ -22,10 +23,11 @@ struct ReplayOptions {
   }
 };
 
-// Parses the arguments after the program name. On a bad command line returns false and sets
-// `error` to a message naming the problem.
+// Parses the arguments after the program name. With a scenario and no --frames, `frames` is the
+// scenario's length. On a bad command line returns false and sets `error` to a message naming the
+// problem.
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
                         std::string& error);
 
 // What --help prints.
-extern const char kReplayUsage[];
+std::string ReplayUsage();

@@ -62,6 +62,15 @@ std::vector<ReplayScenario> ReplayScenarios() {
   };
 }
 
+std::optional<ReplayScenario> FindReplayScenario(const std::string& name) {
+  for (ReplayScenario& scenario : ReplayScenarios()) {
+    if (scenario.name == name) {
+      return std::move(scenario);
+    }
+  }
+  return std::nullopt;
+}
+
 RecordedFrames RecordFrames(const ReplayScenario& scenario) {
   ReplaySession session{scenario.script};
   RecordedFrames recorded;

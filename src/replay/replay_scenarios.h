@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ReplayScenario {
 // left alone, the Wind slider dragged back and forth, the view rotated by a drag away from the
 // ball, and the ball dragged around.
 std::vector<ReplayScenario> ReplayScenarios();
+
+// The scenario of that name, or none.
+std::optional<ReplayScenario> FindReplayScenario(const std::string& name);
 
 // One presented grid, and where the screen left the hidden cursor.
 struct RecordedFrame {

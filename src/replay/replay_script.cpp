@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 #include <sstream>
+#include <streambuf>
+#include <system_error>
 
 namespace {
 
@@ -20,6 +23,42 @@ bool ParseInteger(const std::string& token, long long low, long long high, long 
   }
   value = parsed;
   return true;
+}
+
+enum class LineRead { kLine, kEnd, kNul, kTooLong };
+
+// Takes the next line, its newline dropped, from the buffer itself: a stream would catch what a
+// failed read throws and keep only badbit, and the reason with it would be lost. It stops at the
+// first NUL byte or the first byte past the longest line, so that input with no newline in it
+// (/dev/zero, say) ends in an error after a bounded read.
+LineRead ReadLine(std::streambuf& buffer, std::string& line) {
+  using Traits = std::streambuf::traits_type;
+  line.clear();
+  for (;;) {
+    const Traits::int_type c = buffer.sbumpc();
+    if (Traits::eq_int_type(c, Traits::eof())) {
+      return line.empty() ? LineRead::kEnd : LineRead::kLine;
+    }
+    if (c == '\n') {
+      return LineRead::kLine;
+    }
+    if (c == '\0') {
+      return LineRead::kNul;
+    }
+    if (line.size() == kMaxReplayScriptLine) {
+      return LineRead::kTooLong;
+    }
+    line.push_back(Traits::to_char_type(c));
+  }
+}
+
+// Why a read failed: for a system error its own message ("Is a directory"), not the library's
+// account of where it happened.
+std::string Reason(const std::exception& failure) {
+  if (const auto* system = dynamic_cast<const std::system_error*>(&failure)) {
+    return system->code().message();
+  }
+  return failure.what();
 }
 
 std::vector<std::string> Tokens(const std::string& line) {
@@ -70,25 +109,53 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
   return "\"@ N\", \"mouse X Y B\" or \"key\"";
 }
 
+// What was expected of a line read whole or cut short, or an empty string if the line was good.
+std::string ParseRead(LineRead read, const std::string& line, int64_t& pass, ReplayScript& script) {
+  if (read == LineRead::kNul) {
+    return "a line without NUL bytes";
+  }
+  if (read == LineRead::kTooLong) {
+    return "a line of at most " + std::to_string(kMaxReplayScriptLine) + " bytes";
+  }
+  const std::vector<std::string> tokens = Tokens(line);
+  if (tokens.empty() || tokens[0][0] == '#') {
+    return "";
+  }
+  return ParseLine(tokens, pass, script);
+}
+
 }  // namespace
 
 bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error) {
+  return ParseReplayScript(in, 1, script, error);
+}
+
+bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script,
+                       std::string& error) {
   script.records.clear();
   int64_t pass = 0;
   std::string line;
-  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
-    const std::vector<std::string> tokens = Tokens(line);
-    if (tokens.empty() || tokens[0][0] == '#') {
-      continue;
+  for (int64_t lineNumber = firstLine;; ++lineNumber) {
+    LineRead read = LineRead::kEnd;
+    try {
+      read = ReadLine(*in.rdbuf(), line);
+    } catch (const std::exception& failure) {
+      error = "cannot read line " + std::to_string(lineNumber) + ": " + Reason(failure);
+      script.records.clear();
+      in.setstate(std::ios::badbit);
+      return false;
     }
-    const std::string expected = ParseLine(tokens, pass, script);
+    if (read == LineRead::kEnd) {
+      in.setstate(std::ios::eofbit);
+      return true;
+    }
+    const std::string expected = ParseRead(read, line, pass, script);
     if (!expected.empty()) {
       error = "line " + std::to_string(lineNumber) + ": expected " + expected;
       script.records.clear();
       return false;
     }
   }
-  return true;
 }
 
 void WriteReplayScript(std::ostream& out, const ReplayScript& script) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -19,9 +20,17 @@ struct ReplayScript {
   std::vector<ScriptedRecord> records;
 };
 
+// The longest line a script may have, in bytes, its newline not counted.
+constexpr std::size_t kMaxReplayScriptLine = 4096;
+
 // Reads a script in the replay format. On a bad line returns false and sets `error` to the line
-// number and what was expected there; `script` is then left empty.
+// number and what was expected there; on a read that fails, to the number of the line being read
+// and why, and sets badbit in `in`. `script` is then left empty.
 bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error);
+
+// The same, numbering the stream's first line `firstLine` rather than 1.
+bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script,
+                       std::string& error);
 
 // Writes a script in the same format, so that reading it back gives the same records. Records that
 // are not mouse records are written as "key", which reads back as a key without a character.

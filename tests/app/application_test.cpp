@@ -147,15 +147,15 @@ TEST(ApplicationTest, TheStartingSlidersDriveTheWorld) {
   AppFixture f;
   f.Pass();
   const PhysicsWorld& world = *f.app.GetScene().Flag();
-  EXPECT_EQ(world.particleCount, 24);
-  EXPECT_EQ(world.springCount, 38);
+  EXPECT_EQ(world.ParticleCount(), 24);
+  EXPECT_EQ(world.SpringCount(), 38);
   EXPECT_EQ(world.wind.x, -26.0);
   EXPECT_EQ(world.wind.y, 0.0);
   EXPECT_EQ(world.turbulence, 182.0);
   EXPECT_EQ(world.gravity.y, -736.0);
   EXPECT_EQ(world.drag, 0.1);
-  for (int i = 0; i < world.springCount; ++i) {
-    EXPECT_EQ(world.springs[i]->stiffness, 148.0);
+  for (int i = 0; i < world.SpringCount(); ++i) {
+    EXPECT_EQ(world.SpringAt(i).stiffness, 148.0);
   }
 }
 
@@ -193,8 +193,8 @@ TEST(ApplicationTest, EachSliderReachesTheWorld) {
        [](const PhysicsWorld& w) { EXPECT_EQ(w.gravity.y, -2000.0); }},
       {kSpringSlider, kSliderColumn,
        [](const PhysicsWorld& w) {
-         for (int i = 0; i < w.springCount; ++i) {
-           EXPECT_EQ(w.springs[i]->stiffness, 5.0);
+         for (int i = 0; i < w.SpringCount(); ++i) {
+           EXPECT_EQ(w.SpringAt(i).stiffness, 5.0);
          }
        }},
       {kDragSlider, kSliderColumn, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 0.0); }},
@@ -230,7 +230,7 @@ TEST(ApplicationTest, DraggingTheBallMovesBallPoleAndFlag) {
   EXPECT_EQ(f.Char(53, 30), 'o');
   // The pinned edge followed the pole: its top particle is near the pole's top, where the pass's
   // last sub-step left it.
-  const Vector4& top = f.app.GetScene().Flag()->particles[0]->position;
+  const Vector4& top = f.app.GetScene().Flag()->ParticleAt(0).position;
   EXPECT_NEAR(top.x, 3.0, 0.5);
   EXPECT_NEAR(top.y, 20.0, 0.5);
 }
@@ -339,9 +339,9 @@ TEST(ApplicationTest, TheSameInputGivesTheSameFramesBitForBit) {
   }
   const PhysicsWorld& worldA = *a.app.GetScene().Flag();
   const PhysicsWorld& worldB = *b.app.GetScene().Flag();
-  for (int i = 0; i < worldA.particleCount; ++i) {
-    EXPECT_EQ(worldA.particles[i]->position.x, worldB.particles[i]->position.x);
-    EXPECT_EQ(worldA.particles[i]->position.y, worldB.particles[i]->position.y);
+  for (int i = 0; i < worldA.ParticleCount(); ++i) {
+    EXPECT_EQ(worldA.ParticleAt(i).position.x, worldB.ParticleAt(i).position.x);
+    EXPECT_EQ(worldA.ParticleAt(i).position.y, worldB.ParticleAt(i).position.y);
   }
 }
 
@@ -354,8 +354,8 @@ TEST(ApplicationTest, ABlownUpClothNeitherCrashesNorStopsTheProgram) {
   f.Mouse(kSliderColumn, TrackRow(kDragSlider), true);
   f.Mouse(kSliderColumn, TrackRow(kDragSlider), false);
   PhysicsWorld& world = *f.app.GetScene().Flag();
-  world.particles[23]->position = Vector4(1e300, -1e300, 1e300, 1);
-  world.particles[17]->velocity = Vector4(1e308, 1e308, -1e308, 0);
+  world.ParticleAt(23).position = Vector4(1e300, -1e300, 1e300, 1);
+  world.ParticleAt(17).velocity = Vector4(1e308, 1e308, -1e308, 0);
   for (int pass = 1; pass < 100; ++pass) {
     f.Pass();
   }

@@ -43,8 +43,8 @@ bool Pinned(int32_t particle) {
 
 std::vector<Vector4> Positions(const Scene& scene) {
   std::vector<Vector4> positions;
-  for (int32_t i = 0; i < scene.Flag()->particleCount; ++i) {
-    positions.push_back(scene.Flag()->particles[i]->position);
+  for (int32_t i = 0; i < scene.Flag()->ParticleCount(); ++i) {
+    positions.push_back(scene.Flag()->ParticleAt(i).position);
   }
   return positions;
 }
@@ -97,11 +97,11 @@ TEST(SceneTest, APassIsAThirtyThirdOfASecondOfFreeFall) {
   scene.Advance(SliderSettings{0, 800, 0, 0, 0});
   EXPECT_NEAR(scene.SimulationTime(), t, 1e-15);
   const PhysicsWorld& world = *scene.Flag();
-  for (int32_t i = 0; i < world.particleCount; ++i) {
+  for (int32_t i = 0; i < world.ParticleCount(); ++i) {
     if (Pinned(i)) {
       continue;
     }
-    const Particle& p = *world.particles[i];
+    const Particle& p = world.ParticleAt(i);
     EXPECT_NEAR(p.position.y, kTop - (i / kColumns) * kSpacing - g * t * t / 2, 1e-9) << i;
     EXPECT_NEAR(p.position.x, (i % kColumns) * kSpacing, 1e-12) << i;
     EXPECT_NEAR(p.velocity.y, -g * t, 1e-9) << i;
@@ -146,19 +146,19 @@ TEST(SceneTest, TurbulenceAnglesComeFromWhereThePassStarts) {
     moved.Advance(kStartSettings);
   }
   const int32_t corner = kParticles - 1;
-  faster.Flag()->particles[corner]->velocity.x += 50.0;
-  moved.Flag()->particles[corner]->position.x += 1.0;
+  faster.Flag()->ParticleAt(corner).velocity.x += 50.0;
+  moved.Flag()->ParticleAt(corner).position.x += 1.0;
   a.Advance(kStartSettings);
   faster.Advance(kStartSettings);
   moved.Advance(kStartSettings);
 
-  ASSERT_NE(faster.Flag()->particles[corner]->position.x, a.Flag()->particles[corner]->position.x);
+  ASSERT_NE(faster.Flag()->ParticleAt(corner).position.x, a.Flag()->ParticleAt(corner).position.x);
   for (int32_t i = 0; i < kParticles; ++i) {
-    const double angle = a.Flag()->particles[i]->turbulenceAngle;
+    const double angle = a.Flag()->ParticleAt(i).turbulenceAngle;
     EXPECT_GE(angle, 0.0) << i;
     EXPECT_LE(angle, kTwoPi) << i;
-    EXPECT_EQ(faster.Flag()->particles[i]->turbulenceAngle, angle) << i;
+    EXPECT_EQ(faster.Flag()->ParticleAt(i).turbulenceAngle, angle) << i;
   }
-  EXPECT_NE(moved.Flag()->particles[corner]->turbulenceAngle,
-            a.Flag()->particles[corner]->turbulenceAngle);
+  EXPECT_NE(moved.Flag()->ParticleAt(corner).turbulenceAngle,
+            a.Flag()->ParticleAt(corner).turbulenceAngle);
 }

@@ -1,12 +1,18 @@
 // The replay script reader on arbitrary text: it must not crash or hang; a rejected script gets a
-// message naming a line of the text and leaves no records; an accepted one has passes that never
-// decrease and reads back as the same records once written out again.
+// message naming a line of the text and leaves no records; text with a NUL byte or a line longer
+// than the limit is rejected; an accepted one has passes that never decrease, reads back as the
+// same records once written out again, and is rejected, naming the line after its last newline,
+// when the read after its last byte fails.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <istream>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
 #include <string>
+#include <utility>
 
 #include "replay/replay_script.h"
 
@@ -31,6 +37,48 @@ long LineOfError(const std::string& error) {
   char* end = nullptr;
   const long line = std::strtol(error.c_str() + 5, &end, 10);
   return std::string(end).rfind(": expected ", 0) == 0 ? line : 0;
+}
+
+// Whether the text must be rejected whatever its lines say.
+bool HasNulOrOverlongLine(const std::string& text) {
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i == text.size() || text[i] == '\n') {
+      if (i - lineStart > kMaxReplayScriptLine) {
+        return true;
+      }
+      lineStart = i + 1;
+    } else if (text[i] == '\0') {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Serves the text, then throws on the next read.
+class FailingAtTheEnd : public std::streambuf {
+ public:
+  explicit FailingAtTheEnd(std::string served) : text(std::move(served)) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::runtime_error("the device failed"); }
+
+ private:
+  std::string text;
+};
+
+void CheckFailedRead(const std::string& text) {
+  FailingAtTheEnd buffer(text);
+  std::istream in(&buffer);
+  ReplayScript script;
+  std::string error;
+  const long lines = static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1;
+  if (ParseReplayScript(in, script, error) || !script.records.empty() ||
+      error != "cannot read line " + std::to_string(lines) + ": the device failed") {
+    Fail("a read that fails after the script is not an error naming the line it was reading");
+  }
 }
 
 void CheckRecords(const ReplayScript& script) {
@@ -69,10 +117,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
+  if (HasNulOrOverlongLine(text)) {
+    Fail("a script with a NUL byte or an overlong line is accepted");
+  }
   if (!error.empty()) {
     Fail("an accepted script has a message");
   }
   CheckRecords(script);
+  CheckFailedRead(text);
 
   std::stringstream written;
   WriteReplayScript(written, script);

@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${JOBS:-8}
 targets=(terminal_input_decoder replay_script)
+# The longest input of each target: the script reader's must reach past its 4096-byte line limit.
+declare -A max_len=([terminal_input_decoder]=4096 [replay_script]=16384)
 
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTERMFLAG_FUZZ=ON -DTERMFLAG_SANITIZE=ON -DTERMFLAG_WARNINGS_AS_ERRORS=ON >/dev/null
@@ -30,7 +32,7 @@ for target in "${targets[@]}"; do
   cp "$root/tests/fuzz/corpus/$target/"* "$work/corpus/"
   status=0
   "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -dict="$root/tests/fuzz/$target.dict" -print_final_stats=1 \
+    -max_len="${max_len[$target]}" -dict="$root/tests/fuzz/$target.dict" -print_final_stats=1 \
     -artifact_prefix="$work/artifacts/" "$work/corpus" >"$work/log" 2>&1 || status=$?
   executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log")
   if [ "$status" -ne 0 ]; then

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include "support/expect_vector.h"
 
 TEST(ParticleTest, StartsAtRestWithUnitMass) {
@@ -13,30 +12,6 @@ TEST(ParticleTest, StartsAtRestWithUnitMass) {
                            &particle.acceleration, &particle.positionRate}) {
     ExpectVector(*v, 0, 0, 0, 0);
   }
-}
-
-TEST(ParticleTest, CloneCopiesEveryFieldAndIsIndependent) {
-  Particle particle;
-  particle.mass = 0.5;
-  particle.turbulenceAngle = 2.5;
-  particle.position = Vector4(1, 2, 3, 1);
-  particle.velocity = Vector4(4, 5, 6, 0);
-  particle.force = Vector4(7, 8, 9, 0.5);
-  particle.acceleration = Vector4(10, 11, 12, 0.25);
-  particle.positionRate = Vector4(13, 14, 15, 0.125);
-  const std::unique_ptr<Particle> copy(particle.Clone());
-  EXPECT_EQ(copy->mass, 0.5);
-  EXPECT_EQ(copy->turbulenceAngle, 2.5);
-  ExpectVector(copy->position, 1, 2, 3, 1);
-  ExpectVector(copy->velocity, 4, 5, 6, 0);
-  ExpectVector(copy->force, 7, 8, 9, 0.5);
-  ExpectVector(copy->acceleration, 10, 11, 12, 0.25);
-  ExpectVector(copy->positionRate, 13, 14, 15, 0.125);
-
-  copy->position.x = 100;
-  copy->velocity.y = 100;
-  ExpectVector(particle.position, 1, 2, 3, 1);
-  ExpectVector(particle.velocity, 4, 5, 6, 0);
 }
 
 TEST(ParticleTest, ComputeRatesDividesForceByMass) {

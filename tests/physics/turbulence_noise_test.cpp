@@ -6,31 +6,77 @@
 #include <cstdint>
 #include <limits>
 
-TEST(LatticeHashTest, MatchesThe32BitPolynomial) {
-  // Expected values from an independent model of the 32-bit arithmetic; several of the inputs
-  // overflow 32 bits on the way and must wrap.
+namespace {
+
+constexpr int64_t k2To32 = int64_t{1} << 32;
+
+// x modulo 2^32, in 0 .. 2^32 - 1, for any x.
+int64_t Mod32(int64_t x) {
+  const int64_t r = x % k2To32;
+  return r < 0 ? r + k2To32 : r;
+}
+
+// The hash derived again in wider arithmetic: every intermediate value is an exact integer in 64
+// bits, reduced modulo 2^32 where the 32-bit arithmetic wraps, and read as a signed 32-bit number
+// (the residue less 2^32 when it is 2^31 or more) only where the sign test needs it.
+double ModelLatticeHash(int32_t ix, int32_t iy, int32_t iz) {
+  int64_t n = Mod32(int64_t{ix} + int64_t{iy} * 57 + int64_t{iz} * 3461);
+  const int64_t signedN = n >= (int64_t{1} << 31) ? n - k2To32 : n;
+  if (signedN <= 0) {
+    n = Mod32(-signedN);
+  }
+  n = Mod32(n * 8192) ^ n;  // n << 13 on 32 bits
+  const int64_t square = static_cast<int64_t>(
+      (static_cast<uint64_t>(n) * static_cast<uint64_t>(n)) % static_cast<uint64_t>(k2To32));
+  const int64_t inner = Mod32(square * 15731 + 789221);
+  const int64_t v =
+      static_cast<int64_t>((static_cast<uint64_t>(n) * static_cast<uint64_t>(inner) + 1376312589u) %
+                           static_cast<uint64_t>(k2To32));
+  return static_cast<double>(v) / 4294967295.0;
+}
+
+}  // namespace
+
+TEST(LatticeHashTest, MatchesThe32BitPolynomialDerivedIn64Bits) {
+  // Inputs whose sums and products overflow 32 bits on the way, the ends of the range, and the
+  // sign test's edges: n = 0 (from the origin, and from 3461 * 57 - 57 * 3461 and -57 + 57) and
+  // n = -2^31, whose negation wraps to itself.
   struct Case {
     int32_t ix, iy, iz;
-    uint32_t numerator;
   };
   const Case cases[] = {
-      {0, 0, 0, 1376312589u},
-      {1, 0, 0, 1316808037u},
-      {-1, 0, 0, 1316808037u},
-      {0, -1, 0, 3001812789u},
-      {1999, 1999, 1999, 707313029u},
-      {12345, -678, 91011, 3273478719u},
-      {-7, -3, -2, 2439332729u},
-      {2147483647, 1, 0, 1186943221u},
-      {2147483647, 2147483647, 2147483647, 1792499941u},
-      {-2147483647 - 1, 0, 0, 3523796237u},
-      {0, 3461, -57, 1376312589u},
+      {0, 0, 0},
+      {1, 0, 0},
+      {-1, 0, 0},
+      {0, -1, 0},
+      {1999, 1999, 1999},
+      {12345, -678, 91011},
+      {-7, -3, -2},
+      {INT32_MAX, 1, 0},
+      {INT32_MAX, INT32_MAX, INT32_MAX},
+      {INT32_MIN, 0, 0},
+      {INT32_MIN, INT32_MIN, INT32_MIN},
+      {0, 3461, -57},
+      {-57, 1, 0},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(LatticeHash(c.ix, c.iy, c.iz), c.numerator / 4294967295.0)
+    EXPECT_EQ(LatticeHash(c.ix, c.iy, c.iz), ModelLatticeHash(c.ix, c.iy, c.iz))
         << c.ix << ", " << c.iy << ", " << c.iz;
   }
-  EXPECT_NEAR(LatticeHash(1, 0, 0), 0.306593, 1e-6);
+  // The whole lattice that the noise samples is 0 .. 1999 on each axis; a coarse grid over it and
+  // beyond, negative corners included.
+  for (int32_t ix = -2003; ix <= 2003; ix += 211) {
+    for (int32_t iy = -2003; iy <= 2003; iy += 223) {
+      for (int32_t iz = -2003; iz <= 2003; iz += 227) {
+        ASSERT_EQ(LatticeHash(ix, iy, iz), ModelLatticeHash(ix, iy, iz))
+            << ix << ", " << iy << ", " << iz;
+      }
+    }
+  }
+  // Two worked by hand: at the origin only the constant term is left; at (1, 0, 0) n becomes
+  // (1 << 13) ^ 1 = 8193, and 8193 (8193^2 15731 + 789221) + 1376312589 is 1316808037 modulo 2^32.
+  EXPECT_EQ(LatticeHash(0, 0, 0), 1376312589 / 4294967295.0);
+  EXPECT_EQ(LatticeHash(1, 0, 0), 1316808037 / 4294967295.0);
 }
 
 TEST(ValueNoiseTest, WholeCoordinatesGiveTheCornerOneBelow) {

@@ -1,5 +1,6 @@
 #include "replay/replay_options.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,30 @@ TEST(ReplayOptionsTest, DumpAllSelectsEveryPass) {
   }
 }
 
+// A named scenario is the input; its length is the number of passes unless --frames says otherwise,
+// wherever --frames stands.
+TEST(ReplayOptionsTest, AScenarioIsTheInputAndItsLengthTheDefault) {
+  struct Case {
+    std::vector<const char*> args;
+    const char* scenario;
+    int64_t frames;
+  };
+  const std::vector<Case> cases = {
+      {{"--scenario", "ball-drag"}, "ball-drag", 300},
+      {{"--scenario=idle", "--dump", "0,299"}, "idle", 300},
+      {{"--scenario", "view-rotation", "--frames", "5"}, "view-rotation", 5},
+      {{"--frames", "5", "--scenario", "slider-drag"}, "slider-drag", 5},
+  };
+  for (const Case& c : cases) {
+    ReplayOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, options, error)) << error;
+    EXPECT_EQ(options.scenario, c.scenario);
+    EXPECT_EQ(options.frames, c.frames) << c.scenario;
+    EXPECT_TRUE(options.scriptPath.empty());
+  }
+}
+
 TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
   struct Case {
     std::vector<const char*> args;
@@ -73,6 +98,13 @@ TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
        "--dump: pass 3 is not run (--frames 3 runs passes 0 to 2)"},
       {{"--out", ""}, "--out needs a file name"},
       {{"--particles=yes"}, "--particles takes no value"},
+      {{"--scenario"}, "--scenario needs a value"},
+      {{"--scenario", "gale"},
+       "--scenario: 'gale' is not one of idle, slider-drag, view-rotation, ball-drag"},
+      {{"--script", "in.txt", "--scenario", "idle"},
+       "--script and --scenario cannot be given together: each is the whole input"},
+      {{"--scenario", "idle", "--dump", "300"},
+       "--dump: pass 300 is not run (--frames 300 runs passes 0 to 299)"},
   };
   for (const Case& c : cases) {
     ReplayOptions options;

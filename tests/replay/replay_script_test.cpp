@@ -1,15 +1,67 @@
 #include "replay/replay_script.h"
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <istream>
+#include <limits>
+#include <new>
 #include <sstream>
+#include <streambuf>
+#include <string>
+#include <system_error>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using namespace std::string_literals;
+
 bool Parse(const std::string& text, ReplayScript& script, std::string& error) {
   std::istringstream in(text);
   return ParseReplayScript(in, script, error);
 }
+
+// Serves `text`, then fails as a device or an exhausted allocator does: the next read throws.
+class FailingBuffer : public std::streambuf {
+ public:
+  FailingBuffer(std::string served, std::exception_ptr failure)
+      : text(std::move(served)), failure(std::move(failure)) {
+    setg(text.data(), text.data(), text.data() + text.size());
+  }
+
+ protected:
+  int_type underflow() override { std::rethrow_exception(failure); }
+
+ private:
+  std::string text;
+  std::exception_ptr failure;
+};
+
+// One byte over and over with no newline, as /dev/zero or `yes | tr -d '\n'` give; it counts
+// what it serves. It gives up after 64 MiB, so that a reader that never stops fails the test
+// instead of hanging it.
+class EndlessBuffer : public std::streambuf {
+ public:
+  explicit EndlessBuffer(char byte) : block(std::size_t{1} << 16, byte) {}
+  std::size_t served = 0;
+
+ protected:
+  int_type underflow() override {
+    if (served >= (std::size_t{64} << 20)) {
+      return traits_type::eof();
+    }
+    served += block.size();
+    setg(block.data(), block.data(), block.data() + block.size());
+    return traits_type::to_int_type(block[0]);
+  }
+
+ private:
+  std::vector<char> block;
+};
 
 }  // namespace
 
@@ -46,10 +98,15 @@ TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
 
 TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
   struct Case {
-    const char* text;
+    std::string text;
     const char* error;
   };
   const Case cases[] = {
+      {"mouse 3\0junk 57 1\n"s, "line 1: expected a line without NUL bytes"},
+      {"key\n# a comment \0 too\n"s, "line 2: expected a line without NUL bytes"},
+      {"\n\n\0\n"s, "line 3: expected a line without NUL bytes"},
+      {"@ 1\0\n"s, "line 1: expected a line without NUL bytes"},
+      {"key\n" + std::string(4097, ' ') + "\n", "line 2: expected a line of at most 4096 bytes"},
       {"click 1 2\n", "line 1: expected \"@ N\", \"mouse X Y B\" or \"key\""},
       {"\n@ 2\n@ 1\n", "line 3: expected \"@ N\" with N not smaller than the previous one (2)"},
       {"@ -1\n", "line 1: expected \"@ N\" with N a non-negative integer"},
@@ -77,9 +134,9 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
   for (const Case& c : cases) {
     ReplayScript script;
     std::string error;
-    EXPECT_FALSE(Parse(c.text, script, error)) << c.text;
-    EXPECT_EQ(error, c.error) << c.text;
-    EXPECT_TRUE(script.records.empty()) << c.text;
+    EXPECT_FALSE(Parse(c.text, script, error)) << c.text.substr(0, 40);
+    EXPECT_EQ(error, c.error) << c.text.substr(0, 40);
+    EXPECT_TRUE(script.records.empty()) << c.text.substr(0, 40);
   }
 }
 
@@ -100,4 +157,73 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
     EXPECT_EQ(again.records[i].record.y, script.records[i].record.y);
     EXPECT_EQ(again.records[i].record.buttons, script.records[i].record.buttons);
   }
+}
+
+TEST(ReplayScriptTest, TakesALineOfTheLongestLength) {
+  ReplayScript script;
+  std::string error;
+  const std::string comment = "#" + std::string(4095, 'x');
+  ASSERT_TRUE(Parse(comment + "\n" + comment, script, error)) << error;
+  const std::string padded = "key" + std::string(4093, ' ');
+  ASSERT_TRUE(Parse(padded + "\n" + padded, script, error)) << error;
+  EXPECT_EQ(script.records.size(), 2u);
+}
+
+// A read that fails is an error naming the line it was reading and why, however much was read
+// before: never the script's end.
+TEST(ReplayScriptTest, AFailedReadIsAnError) {
+  struct Case {
+    std::string served;
+    std::exception_ptr failure;
+    const char* error;
+  };
+  const std::exception_ptr io =
+      std::make_exception_ptr(std::system_error(EIO, std::generic_category(), "read"));
+  const Case cases[] = {
+      {"", io, "cannot read line 1: Input/output error"},
+      {"@ 1\nmouse 1 2 1\n", io, "cannot read line 3: Input/output error"},
+      {"@ 1\nmouse 1 2 1\nmou", io, "cannot read line 3: Input/output error"},
+      {"key\n", std::make_exception_ptr(std::bad_alloc()), "cannot read line 2: std::bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    FailingBuffer buffer(c.served, c.failure);
+    std::istream in(&buffer);
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(ParseReplayScript(in, script, error)) << c.served;
+    EXPECT_EQ(error, c.error) << c.served;
+    EXPECT_TRUE(script.records.empty()) << c.served;
+    EXPECT_TRUE(in.bad()) << c.served;
+  }
+}
+
+// A line with no end stops the reader within a bounded read, whatever its byte.
+TEST(ReplayScriptTest, AnEndlessLineEndsInAnError) {
+  struct Case {
+    char byte;
+    const char* error;
+  };
+  const Case cases[] = {
+      {'\0', "line 1: expected a line without NUL bytes"},
+      {'a', "line 1: expected a line of at most 4096 bytes"},
+      {' ', "line 1: expected a line of at most 4096 bytes"},
+  };
+  for (const Case& c : cases) {
+    EndlessBuffer buffer(c.byte);
+    std::istream in(&buffer);
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(ParseReplayScript(in, script, error)) << int{c.byte};
+    EXPECT_EQ(error, c.error) << int{c.byte};
+    EXPECT_LE(buffer.served, std::size_t{1} << 16) << int{c.byte};
+  }
+}
+
+TEST(ReplayScriptTest, LineNumbersGoPastTwoToThe31) {
+  const int64_t first = std::numeric_limits<int32_t>::max();
+  std::istringstream in("key\n\nkey now\n");
+  ReplayScript script;
+  std::string error;
+  EXPECT_FALSE(ParseReplayScript(in, first, script, error));
+  EXPECT_EQ(error, "line 2147483649: expected \"key\" alone on its line");
 }

@@ -118,7 +118,7 @@ TEST(ReplaySessionTest, ParticlesPrintRoundTripExactly) {
   const std::string first = Line(dump, 122);
   double x, y, z, w;
   ASSERT_EQ(std::sscanf(first.c_str(), "%lf %lf %lf %lf", &x, &y, &z, &w), 4);
-  const Vector4& p = session.app.GetScene().Flag()->particles[0]->position;
+  const Vector4& p = session.app.GetScene().Flag()->ParticleAt(0).position;
   EXPECT_EQ(x, p.x);
   EXPECT_EQ(y, p.y);
   EXPECT_EQ(z, p.z);

@@ -10,16 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "app/control_panel_layout.h"
+#include "replay/replay_scenarios.h"
 
 namespace {
+
+using namespace std::string_literals;
 
 struct Result {
   int status = -1;
   std::string output;  // standard output and standard error together
 };
 
-Result RunTool(const std::string& arguments) {
-  const std::string command = std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1";
+// `redirection` applies to standard output after standard error has joined the pipe.
+Result RunTool(const std::string& arguments, const std::string& redirection = "") {
+  const std::string command =
+      std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1 " + redirection;
   Result result;
   std::FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) {
@@ -33,6 +38,25 @@ Result RunTool(const std::string& arguments) {
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Where two dumps part, as a line number and the two lines there.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  std::istringstream a(actual);
+  std::istringstream e(expected);
+  std::string lineA;
+  std::string lineE;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(a, lineA));
+    const bool moreE = static_cast<bool>(std::getline(e, lineE));
+    if (!moreA && !moreE) {
+      return "the same lines";
+    }
+    if (moreA != moreE || lineA != lineE) {
+      return "line " + std::to_string(line) + " is '" + (moreA ? lineA : "<end>") +
+             "', expected '" + (moreE ? lineE : "<end>") + "'";
+    }
+  }
 }
 
 class ReplayToolTest : public ::testing::Test {
@@ -65,7 +89,8 @@ TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
   for (const char* option :
-       {"--script", "--frames", "--dump", "--particles", "--out", "--ansi", "--asciicast"}) {
+       {"--script", "--scenario", "--frames", "--dump", "--particles", "--out", "--ansi",
+        "--asciicast"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -80,6 +105,7 @@ TEST_F(ReplayToolTest, DumpsTheLastPassByDefault) {
 
 TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   const std::string script = Write("bad.txt", "@ 1\nmouse 1 2 1\nwiggle\n");
+  const std::string nul = Write("nul.txt", "@ 1\nmouse 3\0junk 57 1\n"s);
   const std::string out = dir + "/dump.txt";
   struct Case {
     std::string arguments;
@@ -94,14 +120,73 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
       {"--out " + dir + "/no/such/dir/dump.txt",
        "termflag-replay: cannot write '" + dir +
            "/no/such/dir/dump.txt': No such file or directory\n"},
+      {"--script " + nul + " --out " + out,
+       "termflag-replay: " + nul + ": line 2: expected a line without NUL bytes\n"},
+      {"--script " + dir + " --out " + out,
+       "termflag-replay: " + dir + ": cannot read line 1: Is a directory\n"},
+      {"--script /dev/zero --out " + out,
+       "termflag-replay: /dev/zero: line 1: expected a line without NUL bytes\n"},
   };
   for (const Case& c : cases) {
     const Result r = RunTool(c.arguments);
     EXPECT_NE(r.status, 0) << c.arguments;
     EXPECT_EQ(r.output, c.message) << c.arguments;
   }
-  // The bad script's run wrote nothing.
+  // The bad scripts' runs wrote nothing.
   EXPECT_EQ(Read(out), "");
+}
+
+// A script whose records do not fit the memory the tool may take is an error it names, not a crash.
+TEST_F(ReplayToolTest, AScriptTooLargeToHoldIsAnErrorNamingIt) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+  const std::string path = dir + "/large.txt";
+  {
+    std::ofstream large(path);
+    large << "@ 0\n";
+    for (int i = 0; i < 2000000; ++i) {
+      large << "mouse 1 2 1\n";
+    }
+  }
+  const std::string command =
+      "ulimit -v 40000; " + std::string(TERMFLAG_REPLAY_PATH) + " --script " + path + " 2>&1";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char chunk[4096];
+  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
+    output.append(chunk, n);
+  }
+  const int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(output, "termflag-replay: cannot hold the script '" + path + "': out of memory\n");
+#endif
+}
+
+// Whichever output fails, the message names it and says why.
+TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
+  struct Case {
+    std::string arguments;
+    std::string redirection;
+    std::string message;
+  };
+  const std::string full = ": No space left on device\n";
+  const Case cases[] = {
+      {"--frames 2", ">/dev/full", "termflag-replay: cannot write standard output" + full},
+      {"--frames 2", ">&-", "termflag-replay: cannot write standard output: Bad file descriptor\n"},
+      {"--help", ">/dev/full", "termflag-replay: cannot write standard output" + full},
+      {"--frames 2 --out /dev/full", "", "termflag-replay: cannot write '/dev/full'" + full},
+      {"--frames 2 --ansi /dev/full", ">/dev/null", "termflag-replay: cannot write '/dev/full'" + full},
+      {"--frames 2 --asciicast /dev/full", ">/dev/null",
+       "termflag-replay: cannot write '/dev/full'" + full},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments, c.redirection);
+    EXPECT_EQ(r.status, 1) << c.arguments << " " << c.redirection;
+    EXPECT_EQ(r.output, c.message) << c.arguments << " " << c.redirection;
+  }
 }
 
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
@@ -121,6 +206,19 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   EXPECT_NE(a.find("frame 11\n"), std::string::npos);
   EXPECT_EQ(a.find("frame 1\n"), std::string::npos);
   EXPECT_NE(a.find("particles 24\n"), std::string::npos);
+}
+
+// Every frame and every particle's bits of the scenarios at five passes, against the dumps checked
+// in beside this test (tests/replay/golden/README.md says how they were made).
+TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
+  for (const ReplayScenario& scenario : ReplayScenarios()) {
+    const Result r =
+        RunTool("--scenario " + scenario.name + " --frames 300 --dump 0,1,99,199,299 --particles");
+    ASSERT_EQ(r.status, 0) << scenario.name << ": " << r.output.substr(0, 200);
+    const std::string golden = Read(std::string(TERMFLAG_GOLDEN_DIR) + "/" + scenario.name + ".dump");
+    ASSERT_FALSE(golden.empty()) << "no golden dump for " << scenario.name;
+    EXPECT_TRUE(r.output == golden) << scenario.name << ": " << FirstDifference(r.output, golden);
+  }
 }
 
 TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {

@@ -6,6 +6,7 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -16,56 +17,42 @@
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
 #include "replay/replay_options.h"
+#include "replay/replay_scenarios.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
 #include "replay/terminal_stream.h"
+#include "output_file.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
 
-int Fail(const std::string& message) {
+int Fail(const std::string& message, int status = kUsageError) {
   std::fprintf(stderr, "termflag-replay: %s\n", message.c_str());
-  return kUsageError;
+  return status;
 }
 
-// An output file, opened before any pass runs so that an unwritable one stops the tool early.
-struct OutputFile {
-  std::string path;
-  std::FILE* file = nullptr;
-  bool owned = false;
-
-  ~OutputFile() {
-    if (owned && file != nullptr) {
-      std::fclose(file);
-    }
-  }
-  bool Open(const std::string& name, const char* mode, std::string& error) {
-    path = name;
-    file = std::fopen(name.c_str(), mode);
-    owned = file != nullptr;
-    if (file == nullptr) {
-      error = "cannot write '" + name + "': " + std::strerror(errno);
-    }
-    return file != nullptr;
-  }
-  // Flushes and closes; false if anything written was lost.
-  bool Close(std::string& error) {
-    if (!owned) {
-      return file == nullptr || std::fflush(file) == 0;
-    }
-    const bool failed = std::ferror(file) != 0;
-    const bool closeFailed = std::fclose(file) != 0;
-    owned = false;
-    file = nullptr;
-    if (failed || closeFailed) {
-      error = "error writing '" + path + "'";
-      return false;
-    }
+// The input the options name: a script file, a scenario's script, or none.
+bool ReadScript(const ReplayOptions& options, ReplayScript& script, std::string& error) {
+  if (!options.scenario.empty()) {
+    script = FindReplayScenario(options.scenario).value().script;
     return true;
   }
-};
+  if (options.scriptPath.empty()) {
+    return true;
+  }
+  std::ifstream in(options.scriptPath);
+  if (!in) {
+    error = "cannot read script '" + options.scriptPath + "': " + std::strerror(errno);
+    return false;
+  }
+  if (!ParseReplayScript(in, script, error)) {
+    error = options.scriptPath + ": " + error;
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -76,25 +63,25 @@ int main(int argc, char** argv) {
     return Fail(error);
   }
   if (options.help) {
-    std::fputs(kReplayUsage, stdout);
-    return 0;
+    OutputFile out;
+    out.UseStandardOutput();
+    std::fputs(ReplayUsage().c_str(), out.Stream());
+    return out.Close(error) ? 0 : Fail(error, kRunError);
   }
 
   ReplayScript script;
-  if (!options.scriptPath.empty()) {
-    std::ifstream in(options.scriptPath);
-    if (!in) {
-      return Fail("cannot read script '" + options.scriptPath + "': " + std::strerror(errno));
+  try {
+    if (!ReadScript(options, script, error)) {
+      return Fail(error);
     }
-    if (!ParseReplayScript(in, script, error)) {
-      return Fail(options.scriptPath + ": " + error);
-    }
+  } catch (const std::bad_alloc&) {
+    // A script too large to hold: its records fill the memory before any line is wrong.
+    return Fail("cannot hold the script '" + options.scriptPath + "': out of memory", kRunError);
   }
 
   OutputFile dump;
   if (options.outPath.empty()) {
-    dump.file = stdout;
-    dump.path = "standard output";
+    dump.UseStandardOutput();
   } else if (!dump.Open(options.outPath, "w", error)) {
     return Fail(error);
   }
@@ -114,27 +101,27 @@ int main(int argc, char** argv) {
     const int32_t height = session.app.Screen().Height();
     TerminalStream stream(width, height);
     std::unique_ptr<AsciicastWriter> recording;
-    if (asciicast.file != nullptr) {
-      recording = std::make_unique<AsciicastWriter>(asciicast.file, width, height);
+    if (asciicast.Stream() != nullptr) {
+      recording = std::make_unique<AsciicastWriter>(asciicast.Stream(), width, height);
     }
-    if (ansi.file != nullptr) {
-      std::fputs(stream.Start().c_str(), ansi.file);
+    if (ansi.Stream() != nullptr) {
+      std::fputs(stream.Start().c_str(), ansi.Stream());
     }
     for (int64_t pass = 0; pass < options.frames; ++pass) {
       session.RunPass();
       if (options.ShouldDump(pass)) {
-        WriteFrameDump(dump.file, pass, session.frame.data(), width, height);
+        WriteFrameDump(dump.Stream(), pass, session.frame.data(), width, height);
         if (options.particles) {
-          WriteParticleDump(dump.file, *session.app.GetScene().Flag());
+          WriteParticleDump(dump.Stream(), *session.app.GetScene().Flag());
         }
       }
-      if (ansi.file == nullptr && recording == nullptr) {
+      if (ansi.Stream() == nullptr && recording == nullptr) {
         continue;
       }
       const std::string bytes = stream.Frame(session.frame.data(), width, height,
                                              session.device.cursorX, session.device.cursorY);
-      if (ansi.file != nullptr) {
-        std::fwrite(bytes.data(), 1, bytes.size(), ansi.file);
+      if (ansi.Stream() != nullptr) {
+        std::fwrite(bytes.data(), 1, bytes.size(), ansi.Stream());
       }
       if (recording != nullptr) {
         // A recording takes no input, so it leaves out the mouse modes and the alternate screen:
@@ -150,9 +137,15 @@ int main(int argc, char** argv) {
         // The recording's clock: one pass a frame period, as the interactive loop paces them.
         recording->Output(static_cast<double>(pass) * kFramePeriodSeconds, event);
       }
+      // A failed write stops the run: its reason is still in errno now.
+      for (OutputFile* output : {&dump, &ansi, &asciicast}) {
+        if (!output->Check(error)) {
+          return Fail(error, kRunError);
+        }
+      }
     }
-    if (ansi.file != nullptr) {
-      std::fputs(stream.End().c_str(), ansi.file);
+    if (ansi.Stream() != nullptr) {
+      std::fputs(stream.End().c_str(), ansi.Stream());
     }
   } catch (...) {
     ReportException(std::current_exception(), stderr);
@@ -161,8 +154,7 @@ int main(int argc, char** argv) {
 
   for (OutputFile* output : {&dump, &ansi, &asciicast}) {
     if (!output->Close(error)) {
-      std::fprintf(stderr, "termflag-replay: %s\n", error.c_str());
-      return kRunError;
+      return Fail(error, kRunError);
     }
   }
   return 0;

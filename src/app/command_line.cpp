@@ -1,0 +1,86 @@
+#include "app/command_line.h"
+
+#include <cstring>
+
+const char kTermflagVersion[] = TERMFLAG_VERSION;
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+const char kUsage[] = "Usage: termflag [--help | --version]\n";
+
+const char kHelp[] =
+    "\n"
+    "termflag draws 3-D graphics and cloth physics in a text console: a wireframe\n"
+    "ball on a pole and a flag that flutters in the wind, thirty frames a second.\n"
+    "\n"
+    "The mouse, with its left button:\n"
+    "  drag a slider (bottom left)  wind, gravity, spring constant, drag, turbulence\n"
+    "  drag the ball                move the ball, its pole and the flag together\n"
+    "  drag anywhere else           turn the view\n"
+    "\n"
+    "q ends it, as do Ctrl+C and closing the window; the terminal is given back as\n"
+    "it was.\n"
+    "\n"
+    "It needs a terminal of 100 x 60 cells that reports the mouse (xterm, GNOME\n"
+    "Terminal, Konsole, kitty, Alacritty, or tmux or screen inside one of them) on\n"
+    "its standard input and output. It asks the terminal for that size; a smaller\n"
+    "window shows the part that fits. On Windows it runs in a console window, which\n"
+    "it sets to that size.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+bool Is(const char* argument, const char* option) {
+  return std::strcmp(argument, option) == 0;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+  CommandLine commandLine;
+  bool help = false;
+  bool version = false;
+  for (int i = 0; i < argc; ++i) {
+    const char* argument = argv[i];
+    if (Is(argument, "--help") || Is(argument, "-h")) {
+      help = true;
+    } else if (Is(argument, "--version")) {
+      version = true;
+    } else {
+      commandLine.request = CommandLineRequest::kUsageError;
+      commandLine.error = argument[0] == '-'
+                              ? "unknown option '" + std::string(argument) + "'"
+                              : "unexpected argument '" + std::string(argument) + "'";
+      return commandLine;
+    }
+  }
+  if (help) {
+    commandLine.request = CommandLineRequest::kHelp;
+  } else if (version) {
+    commandLine.request = CommandLineRequest::kVersion;
+  }
+  return commandLine;
+}
+
+int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err) {
+  switch (commandLine.request) {
+    case CommandLineRequest::kHelp:
+      std::fputs(kUsage, out);
+      std::fputs(kHelp, out);
+      break;
+    case CommandLineRequest::kVersion:
+      std::fprintf(out, "termflag %s\n", kTermflagVersion);
+      break;
+    case CommandLineRequest::kRun:
+      return 0;
+    case CommandLineRequest::kUsageError:
+      std::fprintf(err, "termflag: %s\n", commandLine.error.c_str());
+      std::fputs(kUsage, err);
+      std::fputs("Run 'termflag --help' to see what it does.\n", err);
+      return kUsageStatus;
+  }
+  // A help or version that could not be written (a closed or full output) is a failure.
+  return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
+}

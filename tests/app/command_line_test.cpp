@@ -1,0 +1,126 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLine Parse(const std::vector<const char*>& arguments) {
+  return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
+}
+
+std::string Contents(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) {
+    text += static_cast<char>(c);
+  }
+  return text;
+}
+
+struct Answer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+Answer AnswerOf(const std::vector<const char*>& arguments) {
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  EXPECT_NE(out, nullptr);
+  EXPECT_NE(err, nullptr);
+  Answer answer{-1, "", ""};
+  if (out != nullptr && err != nullptr) {
+    answer.status = AnswerCommandLine(Parse(arguments), out, err);
+    answer.out = Contents(out);
+    answer.err = Contents(err);
+  }
+  for (std::FILE* file : {out, err}) {
+    if (file != nullptr) {
+      std::fclose(file);
+    }
+  }
+  return answer;
+}
+
+}  // namespace
+
+TEST(CommandLineTest, ParsesEachForm) {
+  struct Case {
+    std::vector<const char*> arguments;
+    CommandLineRequest request;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{}, CommandLineRequest::kRun, ""},
+      {{"--help"}, CommandLineRequest::kHelp, ""},
+      {{"-h"}, CommandLineRequest::kHelp, ""},
+      {{"--version"}, CommandLineRequest::kVersion, ""},
+      {{"--version", "--help"}, CommandLineRequest::kHelp, ""},
+      {{"--help", "--help"}, CommandLineRequest::kHelp, ""},
+      {{"--frames"}, CommandLineRequest::kUsageError, "unknown option '--frames'"},
+      {{"-"}, CommandLineRequest::kUsageError, "unknown option '-'"},
+      {{"--"}, CommandLineRequest::kUsageError, "unknown option '--'"},
+      {{"--help=all"}, CommandLineRequest::kUsageError, "unknown option '--help=all'"},
+      {{"--HELP"}, CommandLineRequest::kUsageError, "unknown option '--HELP'"},
+      {{"flag.txt"}, CommandLineRequest::kUsageError, "unexpected argument 'flag.txt'"},
+      {{""}, CommandLineRequest::kUsageError, "unexpected argument ''"},
+      // An error anywhere wins over a request for help, so a mistyped line is never half obeyed.
+      {{"--help", "-x"}, CommandLineRequest::kUsageError, "unknown option '-x'"},
+      {{"--version", "q"}, CommandLineRequest::kUsageError, "unexpected argument 'q'"},
+  };
+  for (const Case& c : cases) {
+    const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+    SCOPED_TRACE(shown + " and " + std::to_string(c.arguments.size()) + " in all");
+    const CommandLine commandLine = Parse(c.arguments);
+    EXPECT_EQ(commandLine.request, c.request);
+    EXPECT_EQ(commandLine.error, c.error);
+  }
+}
+
+TEST(CommandLineTest, HelpGoesToStandardOutputAndTellsHowToUseAndEndIt) {
+  const Answer answer = AnswerOf({"--help"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.err, "");
+  EXPECT_EQ(answer.out.rfind("Usage: termflag [--help | --version]\n", 0), 0u) << answer.out;
+  for (const char* topic : {"mouse", "slider", "ball", "turn the view", "q ends it", "Ctrl+C",
+                            "closing the window", "100 x 60", "--version"}) {
+    EXPECT_NE(answer.out.find(topic), std::string::npos) << topic;
+  }
+}
+
+TEST(CommandLineTest, VersionIsTheProjectsOne) {
+  const Answer answer = AnswerOf({"--version"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out, std::string("termflag ") + TERMFLAG_PROJECT_VERSION + "\n");
+  EXPECT_EQ(answer.err, "");
+}
+
+TEST(CommandLineTest, AMisusedCommandLineShowsTheUsageOnStandardErrorWithStatus2) {
+  const Answer answer = AnswerOf({"--help", "--colour"});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_EQ(answer.out, "");
+  EXPECT_EQ(answer.err,
+            "termflag: unknown option '--colour'\n"
+            "Usage: termflag [--help | --version]\n"
+            "Run 'termflag --help' to see what it does.\n");
+}
+
+TEST(CommandLineTest, ARunIsNotAnswered) {
+  const Answer answer = AnswerOf({});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_EQ(answer.out + answer.err, "");
+}
+
+#if defined(__linux__)
+// `termflag --help > /dev/full`: the text is lost, which must not pass for success.
+TEST(CommandLineTest, HelpThatCannotBeWrittenFails) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(AnswerCommandLine(Parse({"--help"}), full, stderr), 1);
+  std::fclose(full);
+}
+#endif

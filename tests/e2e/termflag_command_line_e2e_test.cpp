@@ -1,0 +1,105 @@
+// The real program's command line with no terminal anywhere: standard input from /dev/null and
+// the output into files, as from a script or a package's test. --help and --version must answer
+// without opening the terminal (which would fail here, and then wait for Enter).
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TermflagCommandLine : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/termflag-command-line-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory = pattern;
+  }
+  void TearDown() override {
+    unlink((directory + "/out").c_str());
+    unlink((directory + "/err").c_str());
+    rmdir(directory.c_str());
+  }
+
+  Outcome Termflag(const std::vector<std::string>& arguments) const {
+    const std::string outPath = directory + "/out";
+    const std::string errPath = directory + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> words = {TERMFLAG_PATH};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+      argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    Outcome run;
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, TERMFLAG_PATH, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+      run.status = WEXITSTATUS(status);
+    }
+    run.out = Read(outPath);
+    run.err = Read(errPath);
+    return run;
+  }
+
+  std::string directory;
+};
+
+}  // namespace
+
+TEST_F(TermflagCommandLine, HelpAndVersionAnswerWithoutATerminal) {
+  const Outcome help = Termflag({"--help"});
+  EXPECT_EQ(help.status, 0) << help.err;
+  EXPECT_EQ(help.out.rfind("Usage: termflag", 0), 0u) << help.out;
+  EXPECT_NE(help.out.find("q ends it"), std::string::npos) << help.out;
+  EXPECT_EQ(help.err, "");
+
+  const Outcome version = Termflag({"--version"});
+  EXPECT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out, std::string("termflag ") + TERMFLAG_PROJECT_VERSION + "\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(TermflagCommandLine, AnUnknownOptionOrArgumentIsAUsageError) {
+  for (const char* argument : {"--fullscreen", "demo"}) {
+    SCOPED_TRACE(argument);
+    const Outcome run = Termflag({argument});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "") << "nothing of the program started";
+    EXPECT_EQ(run.err.rfind(std::string("termflag: "), 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(argument), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Usage: termflag"), std::string::npos) << run.err;
+  }
+}

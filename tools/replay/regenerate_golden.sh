@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Writes the golden replay dumps, tests/replay/golden/NAME.dump, one for each scenario, with the
+# termflag-replay of a build. Run it only when a change is meant to change the frames or the
+# particles, and say so in the commit: the golden test compares every later build with these.
+#
+#   tools/replay/regenerate_golden.sh [BUILD_DIR]     (default build)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+tool=${1:-$root/build}/termflag-replay
+golden=$root/tests/replay/golden
+
+for name in idle slider-drag view-rotation ball-drag; do
+  "$tool" --scenario "$name" --frames 300 --dump 0,1,99,199,299 --particles --out "$golden/$name.dump"
+  echo "wrote $golden/$name.dump"
+done
