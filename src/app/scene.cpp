@@ -4,7 +4,6 @@
 
 #include "app/build_sphere.h"
 #include "app/create_flag.h"
-#include "app/frame_period.h"
 #include "app/interpolate.h"
 #include "physics/turbulence_noise.h"
 
@@ -21,8 +20,6 @@ constexpr double kTwoPi = 6.283185307179586;
 
 constexpr int32_t kFlagColumns = 6;
 constexpr int32_t kFlagRows = 4;
-constexpr int32_t kSubStepCount = 60;
-constexpr double kSubStepLength = kFramePeriodSeconds / kSubStepCount;
 
 constexpr int32_t kPoleFoot = 0;
 constexpr int32_t kPoleTop = 1;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/frame_period.h"
 #include "app/slider_settings.h"
 #include "math3d/matrix4.h"
 #include "math3d/vector4.h"
@@ -17,6 +18,10 @@
 // pass Advance brings everything to the pass's place and time.
 class Scene {
  public:
+  // A pass advances the flag by this many sub-steps, a frame period in all.
+  static constexpr int32_t kSubStepCount = 60;
+  static constexpr double kSubStepLength = kFramePeriodSeconds / kSubStepCount;
+
   // The ball's centre starts at view (ballX, ballY), the view unturned; the flag is made by the
   // first Advance, where the pole then stands.
   Scene(double ballX, double ballY);

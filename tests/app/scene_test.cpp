@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "app/frame_period.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
 #include "support/expect_vector.h"
@@ -93,7 +94,7 @@ TEST(SceneTest, SeventeenBallSegmentsReachItsFarSideAtTheStart) {
 TEST(SceneTest, APassIsAThirtyThirdOfASecondOfFreeFall) {
   Scene scene(kStartX, kStartY);
   const double g = 800.0;
-  const double t = 0.033;
+  const double t = kFramePeriodSeconds;
   scene.Advance(SliderSettings{0, 800, 0, 0, 0});
   EXPECT_NEAR(scene.SimulationTime(), t, 1e-15);
   const PhysicsWorld& world = *scene.Flag();
