@@ -1,7 +1,9 @@
 #pragma once
 
-// The interactive program runs one pass every 33 ms, about 30 frames a second, and every pass
-// advances the simulation by this much simulated time, whatever the pass really took.
-constexpr int kFramePeriodMilliseconds = 33;
+#include <cstdint>
+
+// The interactive loop's pace: a pass, then a pause this long, about 30 frames a second. Every
+// pass advances the simulation by the same period of simulated time, whatever it really took.
+constexpr int32_t kFramePeriodMilliseconds = 33;
 // The same period in seconds: 33 / 1000.0 rounds to the same double as 0.033.
 constexpr double kFramePeriodSeconds = kFramePeriodMilliseconds / 1000.0;
