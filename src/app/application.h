@@ -26,6 +26,8 @@ class Application {
   // then. Returns once the user has pressed q.
   void Run();
 
+  // One pass: the drags taken since the last pass given to the scene, the scene advanced, the
+  // frame composed and presented.
   void RunPass();
   // Takes the input events waiting now: mouse events go to the controls, and the key q or Q asks
   // the program to end. Other keys are ignored.

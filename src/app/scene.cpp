@@ -72,10 +72,10 @@ void Scene::Advance(const SliderSettings& settings) {
 // Model points are turned about Z first, then about X, then scaled to cells and moved to the
 // ball's place; the ball's centre always lies at depth 0.
 void Scene::TransformBallAndPole() {
-  viewTransform = Translation(ballX, ballY, 0)
-                      .Multiply(Scaling(kViewScale))
-                      .Multiply(RotationX(angleX))
-                      .Multiply(RotationZ(angleZ));
+  const Matrix4 viewTransform = Translation(ballX, ballY, 0)
+                                    .Multiply(Scaling(kViewScale))
+                                    .Multiply(RotationX(angleX))
+                                    .Multiply(RotationZ(angleZ));
   ball.SetTransform(viewTransform);
   pole.SetTransform(viewTransform);
   CopyPoints(ball.TransformedPoints(), ballPoints);

@@ -70,7 +70,6 @@ class Scene {
   double angleZ = 0.0;
   double ballX;
   double ballY;
-  Matrix4 viewTransform;
   std::vector<Vector4> ballPoints;
   std::vector<Vector4> polePoints;
   // Where the flag is fastened to the pole this pass and the last.
