@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "allocation_counter.h"
+#include "app/frame_period.h"
 #include "console/terminal/terminal_encoder.h"
 #include "replay/replay_session.h"
 
@@ -28,7 +29,7 @@ int64_t Settle(ReplaySession& session) {
   return firstPass;
 }
 
-constexpr double kFrameMicroseconds = 33000.0;
+constexpr double kFrameMicroseconds = kFramePeriodMilliseconds * 1000.0;
 
 // Runs one timed pass a benchmark iteration and reports the median of them, and the allocations
 // the passes made (the timing's own are left out).

@@ -8,19 +8,20 @@
 
 #include "allocation_counter.h"
 #include "app/create_flag.h"
+#include "app/scene.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
 #include "physics/turbulence_noise.h"
 
 namespace {
 
-// The frame loop's attachment points before any rotation, and its sub-step.
+// The scene's attachment points before any rotation, and its sub-step.
 const Vector4 kTop(0.0, 17.0, 0.0, 1.0);
 const Vector4 kBottom(0.0, 3.0, 0.0, 1.0);
-constexpr double kSubStep = 0.033 / 60;
+constexpr double kSubStep = Scene::kSubStepLength;
 constexpr double kTwoPi = 6.283185307179586;
 
-// The frame loop gives every particle a turbulence angle before its steps; so do the benchmarks, so
+// The scene gives every particle a turbulence angle before its steps; so do the benchmarks, so
 // that the trigonometry sees varied angles.
 void SetTurbulenceAngles(PhysicsWorld& world) {
   for (int32_t i = 0; i < world.ParticleCount(); ++i) {

@@ -20,8 +20,9 @@ set_entries() {
   case $1 in
     # Building termflag: the compiler, make and CMake.
     run) echo "g++:g++ make:make cmake:cmake" ;;
-    # The tests: GoogleTest, and tmux, the terminal in which the end-to-end tests run termflag.
-    test) echo "$(set_entries run) libgtest-dev tmux:tmux" ;;
+    # The tests: GoogleTest, tmux, the terminal in which the end-to-end tests run termflag, and
+    # python3 for the check of the include layers.
+    test) echo "$(set_entries run) libgtest-dev tmux:tmux python3:python3" ;;
     # The benchmarks, the one side by side with ncurses included.
     bench) echo "$(set_entries run) libbenchmark-dev libncurses-dev" ;;
     # The Debian package and its test: dpkg-shlibdeps, `file` (with which CPack finds the

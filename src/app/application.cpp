@@ -1,110 +1,97 @@
 #include "app/application.h"
 
-#include "app/frame_loop.h"
+#include <cstdio>
+
+#include "app/control_panel_layout.h"
 #include "app/frame_pause.h"
-#include "console/console_screen.h"
-#include "console/int32_range.h"
-#include "math3d/vector4.h"
-#include "physics/physics_world.h"
-#include "widgets/slider_widget.h"
-#include "widgets/widget.h"
+#include "app/frame_period.h"
+#include "app/segment_drawing.h"
 
 namespace {
 
-constexpr int32_t kScreenWidth = 100;
-constexpr int32_t kScreenHeight = 60;
-constexpr int kFramePauseMilliseconds = 33;
+constexpr uint16_t kClearAttribute = 15;
+constexpr uint16_t kBallAttribute = 4;
+constexpr uint16_t kPoleAttribute = 8;
+constexpr uint16_t kFlagAttribute = 13;
+constexpr uint16_t kCounterAttribute = 8;
+constexpr uint16_t kBannerAttribute = 14;
+constexpr uint16_t kInstructionAttribute = 7;
 
-// Segments of the ball that reach deeper than this are on its far side and are left out.
-constexpr double kBallBackDepth = 5.0;
+struct OverlayText {
+  int32_t row;
+  int32_t column;
+  uint16_t attribute;
+  const char* text;
+};
+
+// The instruction lines keep their spaces: the continuation lines line up with the text after
+// "Instructions: ".
+constexpr OverlayText kOverlayTexts[] = {
+    {0, 0, kBannerAttribute, "3D Graphics and physics engine rendered to text console."},
+    {1, 0, kBannerAttribute, "Source code: the termflag repository (see README.md)."},
+    {4, 1, kInstructionAttribute,
+     "Instructions: Use the mouse to move sliders and adjust settings. "},
+    {5, 1, kInstructionAttribute, "              Click and drag the ball to move it. "},
+    {6, 1, kInstructionAttribute, "              Click and drag away from the ball to rotate it. "},
+};
+
+bool IsQuitKey(const ConsoleEvent& event) {
+  return event.kind == ConsoleEvent::Kind::kKey && (event.key == 'q' || event.key == 'Q');
+}
 
 }  // namespace
 
-Application::Application(ConsoleDevice& device) {
-  screen = new ConsoleScreen(device, kScreenWidth, kScreenHeight);
-}
+// The ball starts on its cell of the layout: view x and y are cells right of and above the
+// screen's middle cell.
+Application::Application(ConsoleDevice& device)
+    : screen(device, kScreenWidth, kScreenHeight),
+      panel(kScreenWidth, kScreenHeight),
+      scene(kBallStartColumn - kScreenWidth / 2, kScreenHeight / 2 - kBallStartRow) {}
 
-Application::~Application() {
-  delete rotateArea;
-  delete ballArea;
-  delete windSlider;
-  delete gravitySlider;
-  delete springSlider;
-  delete dragSlider;
-  delete turbulenceSlider;
-  delete screen;
-}
-
-void Application::CreateWidgets() {
-  const int32_t w = screen->Width();
-  const int32_t h = screen->Height();
-
-  rotateArea = new Widget(0, 0, w, h);
-  widgets.AddWidget(*rotateArea);
-  // Placed over the ball by every pass of the frame loop.
-  ballArea = new Widget(0, 0, 12, 12);
-  widgets.AddWidget(*ballArea);
-
-  struct SliderSpec {
-    SliderWidget* Application::*field;
-    int32_t row;
-    const char* label;
-    int32_t minValue;
-    int32_t maxValue;
-    int32_t startValue;
-  };
-  const SliderSpec sliders[] = {
-      {&Application::windSlider, h - 4, "Wind", 0, 100, 30},
-      {&Application::gravitySlider, h - 7, "Gravity", 0, 2000, 800},
-      {&Application::springSlider, h - 10, "Spring Constant", 5, 200, 150},
-      {&Application::dragSlider, h - 13, "Drag", 0, 100, 15},
-      {&Application::turbulenceSlider, h - 16, "Turbulence", 0, 20, 8},
-  };
-  for (const SliderSpec& s : sliders) {
-    SliderWidget* slider = new SliderWidget(2, s.row, 22, 2, s.label, s.minValue, s.maxValue);
-    this->*s.field = slider;
-    widgets.AddWidget(*slider);
-    slider->SetValue(s.startValue);
-  }
-}
-
-void Application::RunFrameLoop() {
-  FrameLoop loop(*this);
-  loop.SetUp();
+void Application::Run() {
   for (;;) {
-    loop.RunPass();
-    PauseMilliseconds(kFramePauseMilliseconds);
+    RunPass();
+    PauseMilliseconds(kFramePeriodMilliseconds);
+    TakeInput();
+    if (quitRequested) {
+      return;
+    }
   }
 }
 
-void Application::DrawWireframe(Vector4* const* points, char character, uint16_t attribute) {
-  for (int i = 0; points[i] != nullptr; i += 2) {
-    DrawSegment(*points[i], *points[i + 1], character, attribute);
+void Application::RunPass() {
+  scene.Turn(panel.TakeRotateMoves());
+  scene.MoveBall(panel.TakeBallMoves());
+  panel.KeepBallAreaOver(scene.BallX(), scene.BallY());
+  scene.Advance(panel.Settings());
+  ComposeFrame();
+  screen.Present();
+  // Wraps instead of overflowing after 2^31 passes (about two years at 30 passes a second).
+  frameNumber = static_cast<int32_t>(static_cast<uint32_t>(frameNumber) + 1u);
+}
+
+void Application::TakeInput() {
+  screen.TakeInput(events);
+  for (const ConsoleEvent& event : events) {
+    if (IsQuitKey(event)) {
+      quitRequested = true;
+    }
+    panel.Dispatch(event);
   }
 }
 
-void Application::DrawWireframe(const std::vector<Vector4>& points, char character,
-                                uint16_t attribute) {
-  for (size_t i = 0; i + 1 < points.size(); i += 2) {
-    DrawSegment(points[i], points[i + 1], character, attribute);
+// Later writes cover earlier ones: the pole covers the ball, the flag the pole, the controls the
+// scene, and the counter and the texts everything.
+void Application::ComposeFrame() {
+  screen.Clear(' ', kClearAttribute);
+  DrawSegments(screen, scene.BallSegments(), '.', kBallAttribute, SegmentCull::kFarSide);
+  DrawSegments(screen, scene.PoleSegments(), 'o', kPoleAttribute, SegmentCull::kDrawAll);
+  DrawSegments(screen, scene.FlagSegments(), '*', kFlagAttribute, SegmentCull::kDrawAll);
+  panel.Draw(screen);
+  char counter[32];
+  std::snprintf(counter, sizeof counter, "Frame: %d", frameNumber);
+  screen.DrawText(counter, screen.Width() - 14, screen.Height() - 3, kCounterAttribute);
+  for (const OverlayText& overlay : kOverlayTexts) {
+    screen.DrawText(overlay.text, overlay.column, overlay.row, overlay.attribute);
   }
-}
-
-void Application::DrawSegment(const Vector4& p1, const Vector4& p2, char character,
-                              uint16_t attribute) {
-  if (character == '.' && (p1.z > kBallBackDepth || p2.z > kBallBackDepth)) {
-    return;
-  }
-  const int32_t cx = screen->Width() / 2;
-  const int32_t cy = screen->Height() / 2;
-  const double column1 = static_cast<double>(cx) + p1.x;
-  const double row1 = static_cast<double>(cy) - p1.y;
-  const double column2 = static_cast<double>(cx) + p2.x;
-  const double row2 = static_cast<double>(cy) - p2.y;
-  // A cloth driven unstable can reach coordinates no cell can have; such a segment is not drawn.
-  if (!FitsInt32(column1) || !FitsInt32(row1) || !FitsInt32(column2) || !FitsInt32(row2)) {
-    return;
-  }
-  screen->DrawLine(static_cast<int32_t>(column1), static_cast<int32_t>(row1),
-                   static_cast<int32_t>(column2), static_cast<int32_t>(row2), character, attribute);
 }

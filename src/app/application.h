@@ -1,53 +1,56 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
+#include "app/control_panel.h"
+#include "app/scene.h"
 #include "console/console_event.h"
-#include "physics/physics_world.h"
-#include "widgets/widget_list.h"
+#include "console/console_screen.h"
 
 class ConsoleDevice;
-class ConsoleScreen;
-class SliderWidget;
-class Vector4;
-class Widget;
 
-// The top-level object: owns the screen, the seven widgets and the flag's world. A field that
-// holds none is null (the flag: empty); the destructor copes with any of them still being none.
+// The program above the console: a 100 x 60 screen on a device, the control panel and the scene.
+// A pass takes the drags to the scene, advances it, and composes and presents the frame; the input
+// is taken apart from the pass, so that the interactive loop can read it just before the pass that
+// shows it. Headless users (the tests, the replay tool, the benchmarks) run RunPass then TakeInput,
+// pass after pass, without pausing: the input pass N takes is what waits after it presented.
 class Application {
  public:
-  // Creates the 100 x 60 screen on the given device; every other field stays none until the frame
-  // loop's set-up and first pass.
+  // Opens the device as the screen and sets everything up for the first pass.
   explicit Application(ConsoleDevice& device);
-  ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // The two drag areas and the five sliders, registered with the screen in that order.
-  void CreateWidgets();
-  // Set-up, then for ever one pass and a 33 ms pause. Leaves only by an exception.
-  void RunFrameLoop();
-  // Projects view-space segments (pairs of points, ended by null) onto the grid and draws them.
-  void DrawWireframe(Vector4* const* points, char character, uint16_t attribute);
-  // The same for segments held as consecutive pairs of points.
-  void DrawWireframe(const std::vector<Vector4>& points, char character, uint16_t attribute);
+  // The interactive program: for ever a pass, the frame period's pause, and the input waiting
+  // then. Returns once the user has pressed q.
+  void Run();
 
-  Widget* rotateArea = nullptr;
-  Widget* ballArea = nullptr;
-  SliderWidget* windSlider = nullptr;
-  SliderWidget* gravitySlider = nullptr;
-  SliderWidget* springSlider = nullptr;
-  SliderWidget* dragSlider = nullptr;
-  SliderWidget* turbulenceSlider = nullptr;
-  std::optional<PhysicsWorld> flag;
-  ConsoleScreen* screen = nullptr;
-  // The seven widgets, in the order they were created, for drawing and the mouse.
-  WidgetList widgets;
-  // The input events of one pass, kept to reuse their storage.
-  std::vector<ConsoleEvent> events;
+  // One pass: the drags taken since the last pass given to the scene, the scene advanced, the
+  // frame composed and presented.
+  void RunPass();
+  // Takes the input events waiting now: mouse events go to the controls, and the key q or Q asks
+  // the program to end. Other keys are ignored.
+  void TakeInput();
+  bool QuitRequested() const { return quitRequested; }
+
+  const ConsoleScreen& Screen() const { return screen; }
+  // For the soak's guard, which moves the grid between guard cells.
+  ConsoleScreen& Screen() { return screen; }
+  const ControlPanel& Panel() const { return panel; }
+  const Scene& GetScene() const { return scene; }
+  Scene& GetScene() { return scene; }
+  // The number the next frame's counter shows: the passes completed.
+  int32_t FrameNumber() const { return frameNumber; }
 
  private:
-  void DrawSegment(const Vector4& p1, const Vector4& p2, char character, uint16_t attribute);
+  void ComposeFrame();
+
+  ConsoleScreen screen;
+  ControlPanel panel;
+  Scene scene;
+  int32_t frameNumber = 0;
+  bool quitRequested = false;
+  // The input of one pass, kept to reuse its storage.
+  std::vector<ConsoleEvent> events;
 };

@@ -6,28 +6,35 @@
 #include "app/report_exception.h"
 #include "console/console_device.h"
 
+namespace {
+
+// Both are destroyed, and the console given back, before the caller prints anything.
+void RunOnDevice(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice) {
+  const std::unique_ptr<ConsoleDevice> device = openDevice();
+  Application app(*device);
+  app.Run();
+}
+
+}  // namespace
+
 int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
                     const EntryStreams& streams) {
-  bool failed = false;
   try {
-    // Both are destroyed, and the console given back, before anything is printed.
-    const std::unique_ptr<ConsoleDevice> device = openDevice();
-    Application app(*device);
-    app.RunFrameLoop();
+    RunOnDevice(openDevice);
+    return 0;
   } catch (...) {
     ReportException(std::current_exception(), streams.out);
     if (!streams.outputIsConsole) {
       ReportException(std::current_exception(), streams.err);
     }
-    failed = true;
   }
   std::fputs("Press Enter...", streams.out);
   std::fflush(streams.out);
-  if (failed && !streams.outputIsConsole) {
+  if (!streams.outputIsConsole) {
     // Otherwise the program would seem to hang, waiting for a key it never asked for.
     std::fputs("Press Enter...", streams.err);
     std::fflush(streams.err);
   }
   std::fgetc(streams.in);
-  return failed ? 1 : 0;
+  return 1;
 }

@@ -16,8 +16,9 @@ struct EntryStreams {
   bool outputIsConsole;
 };
 
-// The program: opens the platform's console device, runs the application on it until an error
-// ends it, gives the console back, reports the error, waits for Enter, and returns the exit status
-// (1 after an error, which is not a success). The one place that catches.
+// The program: opens the platform's console device and runs the application on it until the user
+// presses q or an error ends it, then gives the console back. After q it returns 0 at once, having
+// printed nothing. After an error it reports the error, waits for Enter and returns 1, which is
+// not a success. The one place that catches.
 int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
                     const EntryStreams& streams);

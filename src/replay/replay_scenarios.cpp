@@ -3,18 +3,19 @@
 #include <cstdlib>
 #include <utility>
 
+#include "app/control_panel_layout.h"
 #include "replay/replay_session.h"
 
 static constexpr int64_t kPasses = 300;
 
-// The Wind slider's track is row 57 from its '[' at column 2 to its ']' at 23; sweeping the
-// pointer from column 2 to 22 takes the handle to both ends. Then the ball's centre cell at the
-// start, and a cell of the empty sky right of the flag.
-static constexpr int32_t kTrackRow = 57;
-static constexpr int32_t kTrackMiddle = 12;
-static constexpr int32_t kTrackSweep = 10;
-static constexpr int32_t kBallX = 50;
-static constexpr int32_t kBallY = 43;
+// The Wind slider's track; sweeping the pointer from its '[' to its last handle column and back
+// takes the handle to both ends. Then the ball's centre cell at the start, and a cell of the empty
+// sky right of the flag.
+static constexpr int32_t kTrackRow = SliderTrackRow(kSliderLayouts[kWindSlider], kScreenHeight);
+static constexpr int32_t kTrackMiddle = (kSliderHandleFirst + kSliderHandleLast) / 2;
+static constexpr int32_t kTrackSweep = kTrackMiddle - kSliderColumn;
+static constexpr int32_t kBallX = kBallStartColumn;
+static constexpr int32_t kBallY = kBallStartRow;
 static constexpr int32_t kSkyX = 80;
 static constexpr int32_t kSkyY = 20;
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 ReplaySession::ReplaySession(ReplayScript replayScript)
-    : device(), app(device), loop(app), script(std::move(replayScript)) {
+    : device(), app(device), script(std::move(replayScript)) {
   // Keeping every presented grid would grow without bound over a long replay; only the latest
   // one is kept.
   device.keepFrames = false;
@@ -11,7 +11,6 @@ ReplaySession::ReplaySession(ReplayScript replayScript)
     frame.assign(grid.cells, grid.cells + static_cast<std::size_t>(grid.width) *
                                               static_cast<std::size_t>(grid.height));
   };
-  loop.SetUp();
 }
 
 void ReplaySession::RunPass() {
@@ -21,6 +20,7 @@ void ReplaySession::RunPass() {
     }
     ++nextRecord;
   }
-  loop.RunPass();
+  app.RunPass();
+  app.TakeInput();
   ++passesRun;
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/application.h"
-#include "app/frame_loop.h"
 #include "console/console_cell.h"
 #include "console/memory_console_device.h"
 #include "replay/replay_script.h"
@@ -18,12 +17,12 @@ class ReplaySession {
   ReplaySession(const ReplaySession&) = delete;
   ReplaySession& operator=(const ReplaySession&) = delete;
 
-  // Runs pass number `passesRun`; `frame` then holds the grid that pass presented.
+  // Runs pass number `passesRun` and then takes the input waiting after it presented; `frame` then
+  // holds the grid that pass presented.
   void RunPass();
 
   MemoryConsoleDevice device;
   Application app;
-  FrameLoop loop;
   ReplayScript script;
   int64_t passesRun = 0;
   std::vector<ConsoleCell> frame;

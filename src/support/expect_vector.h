@@ -4,7 +4,8 @@
 
 #include "math3d/vector4.h"
 
-// All four components exactly: the arithmetic is specified to the bit.
+// All four components exactly: the program's arithmetic is deterministic to the bit, so its
+// results are compared with ==, never with a tolerance.
 inline void ExpectVector(const Vector4& v, double x, double y, double z, double w) {
   EXPECT_EQ(v.x, x);
   EXPECT_EQ(v.y, y);

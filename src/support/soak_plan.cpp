@@ -5,38 +5,50 @@
 #include <random>
 #include <utility>
 
+#include "app/control_panel.h"
+
+namespace {
+
+// Where the program puts a slider and its handle at the start, as a panel of its own shows it.
+SoakSlider FromLayout(SliderIndex index) {
+  static const ControlPanel panel(kScreenWidth, kScreenHeight);
+  const SliderLayout& layout = kSliderLayouts[index];
+  return {layout.caption, SliderCaptionRow(layout, kScreenHeight), layout.minValue, layout.maxValue,
+          panel.Slider(index).HandleX()};
+}
+
+}  // namespace
+
 const SoakSlider kSoakSliders[kSoakSliderCount] = {
-    {"Wind", 56, 0, 100, 8}, {"Gravity", 53, 0, 2000, 10},  {"Spring Constant", 50, 5, 200, 17},
-    {"Drag", 47, 0, 100, 5}, {"Turbulence", 44, 0, 20, 10},
+    FromLayout(kWindSlider), FromLayout(kGravitySlider),    FromLayout(kSpringSlider),
+    FromLayout(kDragSlider), FromLayout(kTurbulenceSlider),
 };
 
 int32_t SliderValueAt(const SoakSlider& slider, int32_t handleColumn) {
-  const double fraction =
-      (handleColumn - kHandleFirst) / static_cast<double>(kHandleLast - kHandleFirst);
+  const double fraction = (handleColumn - kSliderHandleFirst) /
+                          static_cast<double>(kSliderHandleLast - kSliderHandleFirst);
   return static_cast<int32_t>((slider.maxValue - slider.minValue) * fraction + slider.minValue);
 }
 
 namespace {
 
-constexpr int32_t kGridWidth = 100;
-constexpr int32_t kGridHeight = 60;
 constexpr int32_t kCoordinateMin = -32768;
 constexpr int32_t kCoordinateMax = 32767;
 
-// The sliders answer for columns 2 to 24 and, together, rows 44 to 58.
-constexpr int32_t kSliderHitRight = 24;
-constexpr int32_t kSlidersTop = 44;
-constexpr int32_t kSlidersBottom = 58;
+// The sliders' hit rectangles take in their right and bottom edges: together they answer from the
+// top one's caption row to two rows below the bottom one's.
+constexpr int32_t kSliderHitRight = kSliderColumn + kSliderWidth;
+constexpr int32_t kSlidersTop = SliderCaptionRow(kSliderLayouts[kTurbulenceSlider], kScreenHeight);
+constexpr int32_t kSlidersBottom =
+    SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight) + kSliderHeight;
 
 // The ball's drag area reaches this far from its centre cell on every side.
-constexpr int32_t kBallReach = 6;
+constexpr int32_t kBallReach = kBallAreaWidth / 2;
 // Where a drag puts the ball down: its centre in the grid, its drag area clear of the sliders.
 constexpr int32_t kBallLeft = 35;
 constexpr int32_t kBallRight = 90;
 constexpr int32_t kBallTop = 8;
 constexpr int32_t kBallBottom = 52;
-constexpr int32_t kBallStartColumn = 50;
-constexpr int32_t kBallStartRow = 43;
 
 constexpr int32_t kFloodRecords = 1000;
 // No episode spans more passes than this; its checkpoint is the pass after it.
@@ -97,7 +109,7 @@ class SoakPlanner {
 SoakPlanner::SoakPlanner(int64_t passCount, uint64_t seed) : random(seed), passes(passCount) {
   for (int32_t s = 0; s < kSoakSliderCount; ++s) {
     handles[s] = kSoakSliders[s].startColumn;
-    for (int32_t column = kSliderLeft - 3; column <= kSliderHitRight + 2; ++column) {
+    for (int32_t column = kSliderColumn - 3; column <= kSliderHitRight + 2; ++column) {
       targets.push_back({s, column});
     }
     targets.push_back({s, kCoordinateMin});
@@ -140,10 +152,10 @@ uint32_t SoakPlanner::Released() {
 Point SoakPlanner::AnyPoint() {
   const int32_t kind = Uniform(0, 9);
   if (kind < 5) {
-    return {Uniform(0, kGridWidth - 1), Uniform(0, kGridHeight - 1)};
+    return {Uniform(0, kScreenWidth - 1), Uniform(0, kScreenHeight - 1)};
   }
   if (kind < 8) {
-    return {Uniform(-20, kGridWidth + 20), Uniform(-20, kGridHeight + 20)};
+    return {Uniform(-20, kScreenWidth + 20), Uniform(-20, kScreenHeight + 20)};
   }
   return FarPoint();
 }
@@ -159,17 +171,17 @@ Point SoakPlanner::FarPoint() {
     case 3:
       return {Uniform(kCoordinateMin, kCoordinateMax), kCoordinateMax};
     default:
-      return {Uniform(kGridWidth, 3 * kGridWidth), Uniform(-3 * kGridHeight, -1)};
+      return {Uniform(kScreenWidth, 3 * kScreenWidth), Uniform(-3 * kScreenHeight, -1)};
   }
 }
 
 Point SoakPlanner::RotatePoint() {
   for (;;) {
-    const Point p{Uniform(0, kGridWidth - 1), Uniform(0, kGridHeight - 1)};
+    const Point p{Uniform(0, kScreenWidth - 1), Uniform(0, kScreenHeight - 1)};
     const bool onBall =
         std::abs(p.x - ballColumn) <= kBallReach && std::abs(p.y - ballRow) <= kBallReach;
-    const bool onSlider =
-        p.x >= kSliderLeft && p.x <= kSliderHitRight && p.y >= kSlidersTop && p.y <= kSlidersBottom;
+    const bool onSlider = p.x >= kSliderColumn && p.x <= kSliderHitRight && p.y >= kSlidersTop &&
+                          p.y <= kSlidersBottom;
     if (!onBall && !onSlider) {
       return p;
     }
@@ -237,13 +249,13 @@ int64_t SoakPlanner::DragSlider(int64_t pass, bool flood) {
   const SliderTarget target = targets[nextTarget];
   nextTarget = (nextTarget + 1) % targets.size();
   const SoakSlider& slider = kSoakSliders[target.slider];
-  Mouse(pass, {Uniform(kSliderLeft, kSliderHitRight), slider.row + Uniform(0, 2)}, kLeftButton);
+  Mouse(pass, {Uniform(kSliderColumn, kSliderHitRight), slider.row + Uniform(0, 2)}, kLeftButton);
   const int64_t at = HeldMoves(pass, flood, kFloodRecords - 4, false);
   const int32_t row = slider.row + 1;
   Mouse(at, {target.column, row}, Held());
-  Mouse(at, {target.column, Uniform(0, kGridHeight - 1)}, Held());
+  Mouse(at, {target.column, Uniform(0, kScreenHeight - 1)}, Held());
   Mouse(at, AnyPoint(), Released());
-  handles[target.slider] = std::clamp(target.column, kHandleFirst, kHandleLast);
+  handles[target.slider] = std::clamp(target.column, kSliderHandleFirst, kSliderHandleLast);
   return at;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/control_panel_layout.h"
 #include "replay/replay_script.h"
 
 // One of the control panel's sliders as the soak sees it from outside: where it is drawn and what
@@ -16,12 +17,8 @@ struct SoakSlider {
 };
 
 // In the control panel's order: Wind, Gravity, Spring Constant, Drag, Turbulence.
-constexpr int32_t kSoakSliderCount = 5;
+constexpr int32_t kSoakSliderCount = kSliderCount;
 extern const SoakSlider kSoakSliders[kSoakSliderCount];
-// Every slider starts at column 2 and is 22 cells wide: the handle runs from column 3 to 22.
-constexpr int32_t kSliderLeft = 2;
-constexpr int32_t kHandleFirst = 3;
-constexpr int32_t kHandleLast = 22;
 
 // The value a slider's caption shows with its handle at that column.
 int32_t SliderValueAt(const SoakSlider& slider, int32_t handleColumn);

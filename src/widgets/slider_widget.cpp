@@ -17,7 +17,7 @@ SliderWidget::SliderWidget(int32_t x, int32_t y, int32_t width, int32_t height, 
       maxValue(maxValue) {}
 
 int32_t SliderWidget::Value() const {
-  const double f = static_cast<double>(int64_t{handleX} - x - 1) / (width - 3.0);
+  const double f = static_cast<double>(int64_t{handleX} - X() - 1) / (Width() - 3.0);
   const double v =
       static_cast<double>(int64_t{maxValue} - minValue) * f + static_cast<double>(minValue);
   return TruncateToInt32(v);
@@ -33,17 +33,17 @@ void SliderWidget::SetValue(int32_t value) {
   if (f > 1.0) {
     f = 1.0;
   }
-  handleX = TruncateToInt32(static_cast<double>(int64_t{x} + 1) +
-                            static_cast<double>(int64_t{width} - 3) * f);
+  handleX = TruncateToInt32(static_cast<double>(int64_t{X()} + 1) +
+                            static_cast<double>(int64_t{Width()} - 3) * f);
 }
 
 void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
-  int64_t column = lastX;
-  if (column < int64_t{x} + 1) {
-    column = int64_t{x} + 1;
+  int64_t column = LastX();
+  if (column < int64_t{X()} + 1) {
+    column = int64_t{X()} + 1;
   }
-  if (column > int64_t{x} + width - 2) {
-    column = int64_t{x} + width - 2;
+  if (column > int64_t{X()} + Width() - 2) {
+    column = int64_t{X()} + Width() - 2;
   }
   handleX = ClampToInt32(column);
 }
@@ -51,14 +51,14 @@ void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
 void SliderWidget::Draw(ConsoleScreen& screen) {
   std::snprintf(captionText, sizeof(captionText), "%s: %d", label.c_str(),
                 static_cast<int>(Value()));
-  screen.SetCursorPosition(x, y);
-  screen.DrawText(captionText, x, y, kCaptionAttribute);
+  screen.SetCursorPosition(X(), Y());
+  screen.DrawText(captionText, X(), Y(), kCaptionAttribute);
   // Coordinates beyond the 32-bit range saturate, which keeps them off every grid.
-  const int32_t trackRow = ClampToInt32(int64_t{y} + 1);
-  for (int32_t i = 0; i < width; ++i) {
-    screen.PutCell(ClampToInt32(int64_t{x} + i), trackRow, '=', kTrackAttribute);
+  const int32_t trackRow = ClampToInt32(int64_t{Y()} + 1);
+  for (int32_t i = 0; i < Width(); ++i) {
+    screen.PutCell(ClampToInt32(int64_t{X()} + i), trackRow, '=', kTrackAttribute);
   }
-  screen.PutCell(x, trackRow, '[', kTrackAttribute);
-  screen.PutCell(ClampToInt32(int64_t{x} + width - 1), trackRow, ']', kTrackAttribute);
+  screen.PutCell(X(), trackRow, '[', kTrackAttribute);
+  screen.PutCell(ClampToInt32(int64_t{X()} + Width() - 1), trackRow, ']', kTrackAttribute);
   screen.PutCell(handleX, trackRow, 'H', kTrackAttribute);
 }

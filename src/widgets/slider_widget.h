@@ -6,8 +6,8 @@
 #include "widgets/widget.h"
 
 // A horizontal slider: a caption "label: value" on its row, and below it a track "[====H===]" whose
-// handle positions x + 1 to x + width - 2 stand for minValue to maxValue. The value is not stored
-// but read off the handle's column. Requires width > 3 and maxValue != minValue.
+// handle positions X() + 1 to X() + Width() - 2 stand for minValue to maxValue. The value is not
+// stored but read off the handle's column. Requires width > 3 and maxValue != minValue.
 class SliderWidget : public Widget {
  public:
   SliderWidget(int32_t x, int32_t y, int32_t width, int32_t height, const char* label,
@@ -22,8 +22,15 @@ class SliderWidget : public Widget {
   void OnDrag(int32_t dx, int32_t dy) override;
   void Draw(ConsoleScreen& screen) override;
 
+  const std::string& Label() const { return label; }
+  // The caption as last drawn; a longer one is cut to 255 characters.
+  const char* Caption() const { return captionText; }
+  int32_t HandleX() const { return handleX; }
+
+ private:
   std::string label;
-  char captionText[256] = {};  // as last drawn; a longer caption is cut to 255 characters
+  char captionText[256] = {};
+  // On the track once SetValue or OnDrag has run; the middle of the widget before.
   int32_t handleX;
   int32_t minValue;
   int32_t maxValue;

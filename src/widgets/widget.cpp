@@ -11,10 +11,14 @@ void Widget::BeginDrag(int32_t pointerX, int32_t pointerY) {
   dragging = true;
 }
 
+// OnDrag gets every movement itself, also once the record is full: a slider's handle follows the
+// pointer through it.
 void Widget::TrackMouse(int32_t pointerX, int32_t pointerY) {
   if (dragging) {
-    Record(
-        DragMove{ClampToInt32(int64_t{pointerX} - lastX), ClampToInt32(int64_t{pointerY} - lastY)});
+    const DragMove move{ClampToInt32(int64_t{pointerX} - lastX),
+                        ClampToInt32(int64_t{pointerY} - lastY)};
+    moves.Record(move);
+    OnDrag(move.dx, move.dy);
   }
   lastX = pointerX;
   lastY = pointerY;
@@ -26,19 +30,13 @@ void Widget::EndDrag(int32_t pointerX, int32_t pointerY) {
   dragging = false;
 }
 
-// A full record folds the movement into its newest entry, so the sum of the entries is still the
-// whole displacement (saturated at the 32-bit range) and no movement is lost; OnDrag still gets
-// the movement itself, because a slider's handle follows the pointer through it.
-void Widget::Record(const DragMove& move) {
-  const int32_t i = moveCount;
-  if (i >= MaxDragMoves) {
-    DragMove& newest = moves[MaxDragMoves - 1];
-    newest.dx = ClampToInt32(int64_t{newest.dx} + move.dx);
-    newest.dy = ClampToInt32(int64_t{newest.dy} + move.dy);
-    OnDrag(move.dx, move.dy);
-    return;
-  }
-  moves[i] = move;
-  OnDrag(move.dx, move.dy);
-  moveCount = i + 1;
+DragMoves Widget::TakeMoves() {
+  const DragMoves taken = moves;
+  moves = DragMoves();
+  return taken;
+}
+
+void Widget::MoveTo(int32_t left, int32_t top) {
+  x = left;
+  y = top;
 }

@@ -19,7 +19,8 @@ void WidgetList::DrawWidgets(ConsoleScreen& screen) {
 Widget* WidgetList::WidgetAt(int32_t x, int32_t y) const {
   for (int32_t i = widgetCount - 1; i >= 0; --i) {
     const Widget& w = *widgets[i];
-    if (x >= w.x && y >= w.y && x <= int64_t{w.x} + w.width && y <= int64_t{w.y} + w.height) {
+    if (x >= w.X() && y >= w.Y() && x <= int64_t{w.X()} + w.Width() &&
+        y <= int64_t{w.Y()} + w.Height()) {
       return widgets[i];
     }
   }

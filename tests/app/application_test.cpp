@@ -1,175 +1,370 @@
 #include "app/application.h"
 
-#include <cmath>
-#include <limits>
-
 #include <gtest/gtest.h>
 
-#include "app/frame_loop.h"
-#include "console/console_screen.h"
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/control_panel_layout.h"
+#include "console/console_event.h"
 #include "console/memory_console_device.h"
 #include "math3d/vector4.h"
+#include "physics/physics_world.h"
 #include "support/app_fixture.h"
-#include "widgets/slider_widget.h"
-#include "widgets/widget.h"
 
-TEST(ApplicationTest, ConstructionOpensA100By60ScreenAndNothingElse) {
-  MemoryConsoleDevice device;
-  Application app(device);
-  ASSERT_NE(app.screen, nullptr);
-  EXPECT_EQ(app.screen->Width(), 100);
-  EXPECT_EQ(app.screen->Height(), 60);
-  EXPECT_EQ(device.openWidth, 100);
-  EXPECT_EQ(device.openHeight, 60);
-  EXPECT_EQ(app.rotateArea, nullptr);
-  EXPECT_EQ(app.ballArea, nullptr);
-  EXPECT_EQ(app.windSlider, nullptr);
-  EXPECT_EQ(app.gravitySlider, nullptr);
-  EXPECT_EQ(app.springSlider, nullptr);
-  EXPECT_EQ(app.dragSlider, nullptr);
-  EXPECT_EQ(app.turbulenceSlider, nullptr);
-  EXPECT_FALSE(app.flag.has_value());
-  // Destroying it with every other field still none releases only the screen (ASan would see
-  // anything else).
-}
+namespace {
 
-TEST(ApplicationTest, CreateWidgetsRegistersTheSevenWidgetsInOrder) {
-  MemoryConsoleDevice device;
-  Application app(device);
-  app.CreateWidgets();
-  ASSERT_EQ(app.widgets.WidgetCount(), 7);
-  Widget* const expected[] = {app.rotateArea,      app.ballArea,     app.windSlider,
-                              app.gravitySlider,   app.springSlider, app.dragSlider,
-                              app.turbulenceSlider};
-  for (int i = 0; i < 7; ++i) {
-    EXPECT_EQ(app.widgets.WidgetAtIndex(i), expected[i]) << "widget " << i;
+bool SameGrid(const std::vector<ConsoleCell>& a, const std::vector<ConsoleCell>& b) {
+  if (a.size() != b.size()) {
+    return false;
   }
-  EXPECT_EQ(app.rotateArea->width, 100);
-  EXPECT_EQ(app.rotateArea->height, 60);
-  EXPECT_EQ(app.ballArea->width, 12);
-  EXPECT_EQ(app.ballArea->height, 12);
-
-  struct Start {
-    SliderWidget* slider;
-    int32_t row;
-    int32_t handleX;
-    int32_t value;
-  };
-  const Start starts[] = {{app.windSlider, 56, 8, 26},
-                          {app.gravitySlider, 53, 10, 736},
-                          {app.springSlider, 50, 17, 148},
-                          {app.dragSlider, 47, 5, 10},
-                          {app.turbulenceSlider, 44, 10, 7}};
-  for (const Start& s : starts) {
-    EXPECT_EQ(s.slider->x, 2) << s.slider->label;
-    EXPECT_EQ(s.slider->y, s.row) << s.slider->label;
-    EXPECT_EQ(s.slider->width, 22) << s.slider->label;
-    EXPECT_EQ(s.slider->handleX, s.handleX) << s.slider->label;
-    EXPECT_EQ(s.slider->Value(), s.value) << s.slider->label;
-  }
-}
-
-TEST(ApplicationTest, PressesFindSlidersBallAreaOrRotateArea) {
-  MemoryConsoleDevice device;
-  Application app(device);
-  app.CreateWidgets();
-  // The ball area is left at (0, 0) here.
-  struct Hit {
-    int32_t x;
-    int32_t y;
-    Widget* expected;
-  };
-  const Hit hits[] = {
-      {2, 56, app.windSlider}, {24, 58, app.windSlider},      {25, 56, app.rotateArea},
-      {2, 43, app.rotateArea}, {2, 44, app.turbulenceSlider}, {24, 55, app.gravitySlider},
-      {12, 12, app.ballArea},  {13, 13, app.rotateArea},      {99, 59, app.rotateArea},
-  };
-  for (const Hit& h : hits) {
-    EXPECT_EQ(app.widgets.WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
-  }
-}
-
-class DrawWireframeTest : public ::testing::Test {
- protected:
-  DrawWireframeTest() { app.screen->Clear(' ', 15); }
-
-  int CountCells(char ch) const {
-    int count = 0;
-    for (int row = 0; row < app.screen->Height(); ++row) {
-      for (int column = 0; column < app.screen->Width(); ++column) {
-        count += app.screen->CellAt(column, row).asciiChar == ch;
-      }
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].asciiChar != b[i].asciiChar || a[i].attributes != b[i].attributes) {
+      return false;
     }
-    return count;
   }
-  char Char(int column, int row) const { return app.screen->CellAt(column, row).asciiChar; }
+  return true;
+}
 
-  MemoryConsoleDevice device;
-  Application app{device};
+int32_t TrackRow(SliderIndex slider) {
+  return SliderTrackRow(kSliderLayouts[slider], kScreenHeight);
+}
+
+int32_t CaptionRow(SliderIndex slider) {
+  return SliderCaptionRow(kSliderLayouts[slider], kScreenHeight);
+}
+
+// A memory console that hands over, at its n-th TakeInput, the n-th batch of events.
+class BatchedInputDevice : public MemoryConsoleDevice {
+ public:
+  explicit BatchedInputDevice(std::vector<std::vector<ConsoleEvent>> batches)
+      : batches(std::move(batches)) {}
+  void TakeInput(std::vector<ConsoleEvent>& events) override {
+    MemoryConsoleDevice::TakeInput(events);
+    if (static_cast<size_t>(takeInputCalls) <= batches.size()) {
+      const std::vector<ConsoleEvent>& batch = batches[static_cast<size_t>(takeInputCalls) - 1];
+      events.insert(events.end(), batch.begin(), batch.end());
+    }
+  }
+
+  std::vector<std::vector<ConsoleEvent>> batches;
 };
 
-TEST_F(DrawWireframeTest, EmptySequenceDrawsNothing) {
-  Vector4* none[] = {nullptr};
-  app.DrawWireframe(none, '#', 7);
-  EXPECT_EQ(CountCells('#'), 0);
+}  // namespace
+
+TEST(ApplicationTest, ConstructionOpensA100By60ScreenAndPresentsNothing) {
+  MemoryConsoleDevice device;
+  Application app(device);
+  EXPECT_EQ(app.Screen().Width(), 100);
+  EXPECT_EQ(app.Screen().Height(), 60);
+  EXPECT_EQ(device.openWidth, 100);
+  EXPECT_EQ(device.openHeight, 60);
+  EXPECT_EQ(device.openCalls, 1);
+  EXPECT_EQ(device.presentCalls, 0);
+  EXPECT_EQ(app.GetScene().Flag(), nullptr);
+  EXPECT_EQ(app.FrameNumber(), 0);
 }
 
-TEST_F(DrawWireframeTest, BallCharacterSkipsSegmentsDeeperThanFive) {
-  // Each segment is a single cell, so the cells drawn count the segments drawn.
-  struct Case {
-    double z1;
-    double z2;
-    char ch;
-    bool drawn;
-  };
-  const Case cases[] = {
-      {5.0, 5.0, '.', true},   {5.0000001, 0.0, '.', false}, {0.0, 6.0, '.', false},
-      {-100, -100, '.', true}, {6.0, 6.0, '*', true},        {1e9, 1e9, 'o', true},
-  };
-  for (const Case& c : cases) {
-    app.screen->Clear(' ', 15);
-    Vector4 a(0, 0, c.z1, 1);
-    Vector4 b(0, 0, c.z2, 1);
-    Vector4* points[] = {&a, &b, nullptr};
-    app.DrawWireframe(points, c.ch, 4);
-    EXPECT_EQ(Char(50, 30) == c.ch, c.drawn) << c.z1 << " " << c.z2 << " " << c.ch;
-  }
-}
+TEST(ApplicationTest, TheFirstFrameShowsTextsSlidersAndScene) {
+  AppFixture f;
+  f.Pass();
+  ASSERT_EQ(f.device.frames.size(), 1u);
 
-TEST_F(DrawWireframeTest, ProjectsAboutTheCentreWithTruncationTowardZero) {
-  struct Case {
-    double x;
-    double y;
+  struct Text {
     int column;
     int row;
+    uint16_t attribute;
+    std::string text;
   };
-  const Case cases[] = {
-      {0, 0, 50, 30},        {3.9, 2.9, 53, 27}, {-50.5, 0, 0, 30},   {0, 30.5, 50, 0},
-      {-49.5, -29.5, 0, 59}, {49.99, 0, 99, 30}, {-0.5, 0.5, 49, 29},
+  const Text texts[] = {
+      {0, 0, 14, "3D Graphics and physics engine rendered to text console."},
+      {0, 1, 14, "Source code: the termflag repository (see README.md)."},
+      {1, 4, 7, "Instructions: Use the mouse to move sliders and adjust settings. "},
+      {1, 5, 7, "              Click and drag the ball to move it. "},
+      {1, 6, 7, "              Click and drag away from the ball to rotate it. "},
+      {86, 57, 8, "Frame: 0"},
+      {kSliderColumn, CaptionRow(kWindSlider), 15, "Wind: 26"},
+      {kSliderColumn, TrackRow(kWindSlider), 7, "[=====H==============]"},
+      {kSliderColumn, CaptionRow(kGravitySlider), 15, "Gravity: 736"},
+      {kSliderColumn, TrackRow(kGravitySlider), 7, "[=======H============]"},
+      {kSliderColumn, CaptionRow(kSpringSlider), 15, "Spring Constant: 148"},
+      {kSliderColumn, TrackRow(kSpringSlider), 7, "[==============H=====]"},
+      {kSliderColumn, CaptionRow(kDragSlider), 15, "Drag: 10"},
+      {kSliderColumn, TrackRow(kDragSlider), 7, "[==H=================]"},
+      {kSliderColumn, CaptionRow(kTurbulenceSlider), 15, "Turbulence: 7"},
+      {kSliderColumn, TrackRow(kTurbulenceSlider), 7, "[=======H============]"},
   };
-  for (const Case& c : cases) {
-    app.screen->Clear(' ', 15);
-    Vector4 p(c.x, c.y, 0, 1);
-    Vector4* points[] = {&p, &p, nullptr};
-    app.DrawWireframe(points, '#', 4);
-    EXPECT_EQ(CountCells('#'), 1) << c.x << ", " << c.y;
-    EXPECT_EQ(Char(c.column, c.row), '#') << c.x << ", " << c.y;
+  for (const Text& t : texts) {
+    EXPECT_EQ(f.Text(t.column, t.row, static_cast<int>(t.text.size())), t.text);
+    for (int i = 0; i < static_cast<int>(t.text.size()); ++i) {
+      EXPECT_EQ(f.Attribute(t.column + i, t.row), t.attribute) << t.text << " at " << i;
+    }
+  }
+  // The grid is cleared to bright white blanks around the texts.
+  EXPECT_EQ(f.Char(57, 0), ' ');
+  EXPECT_EQ(f.Attribute(57, 0), 15);
+
+  // The pole stands at column 50 from row 33 up to row 13; the flag covers its upper part.
+  for (int row = 28; row <= 33; ++row) {
+    EXPECT_EQ(f.Char(50, row), 'o') << "row " << row;
+    EXPECT_EQ(f.Attribute(50, row), 8) << "row " << row;
+  }
+  // The ball's first segment runs from (53, 33) to (51, 33).
+  for (int column = 51; column <= 53; ++column) {
+    EXPECT_EQ(f.Char(column, 33), '.') << "column " << column;
+    EXPECT_EQ(f.Attribute(column, 33), 4) << "column " << column;
+  }
+  // The flag hangs to the right of the pole, from row 13 (y 17) to row 27 (y 3).
+  int flagCells = 0;
+  for (int row = 0; row < 60; ++row) {
+    for (int column = 0; column < 100; ++column) {
+      if (f.Char(column, row) == '*') {
+        ++flagCells;
+        EXPECT_EQ(f.Attribute(column, row), 13);
+        EXPECT_GE(column, 49);
+        EXPECT_LE(column, 74);
+        EXPECT_GE(row, 12);
+        EXPECT_LE(row, 28);
+      }
+    }
+  }
+  EXPECT_GT(flagCells, 60);
+  EXPECT_EQ(f.Char(60, 13), '*');
+}
+
+TEST(ApplicationTest, TheCounterShowsThePassesCompleted) {
+  AppFixture f;
+  for (int i = 0; i < 3; ++i) {
+    f.Pass();
+  }
+  EXPECT_EQ(f.Text(86, 57, 8), "Frame: 2");
+  EXPECT_EQ(f.app.FrameNumber(), 3);
+}
+
+TEST(ApplicationTest, TheStartingSlidersDriveTheWorld) {
+  AppFixture f;
+  f.Pass();
+  const PhysicsWorld& world = *f.app.GetScene().Flag();
+  EXPECT_EQ(world.ParticleCount(), 24);
+  EXPECT_EQ(world.SpringCount(), 38);
+  EXPECT_EQ(world.wind.x, -26.0);
+  EXPECT_EQ(world.wind.y, 0.0);
+  EXPECT_EQ(world.turbulence, 182.0);
+  EXPECT_EQ(world.gravity.y, -736.0);
+  EXPECT_EQ(world.drag, 0.1);
+  for (int i = 0; i < world.SpringCount(); ++i) {
+    EXPECT_EQ(world.SpringAt(i).stiffness, 148.0);
   }
 }
 
-TEST_F(DrawWireframeTest, SegmentsNoCellCanHoldAreSkipped) {
-  const double inf = std::numeric_limits<double>::infinity();
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  Vector4 good1(-10, 0, 0, 1);
-  Vector4 good2(10, 0, 0, 1);
-  const double bad[] = {inf, -inf, nan, 3e9, -3e9, 2147483640.0};
-  for (double v : bad) {
-    app.screen->Clear(' ', 15);
-    Vector4 wild(v, 0, 0, 1);
-    Vector4 wildY(0, -v, 0, 1);
-    Vector4* points[] = {&good1, &wild, &wildY, &good2, &good1, &good2, nullptr};
-    app.DrawWireframe(points, '#', 4);
-    // Only the last, sane segment is drawn: row 30 from column 40 to 60.
-    EXPECT_EQ(CountCells('#'), 21) << v;
+TEST(ApplicationTest, ASliderDragShowsFromTheNextPass) {
+  AppFixture f;
+  const int32_t track = TrackRow(kWindSlider);
+  f.Pass();
+  // Press on the Wind track's right end, and move past it.
+  f.Mouse(kSliderHandleLast, track, true);
+  f.Mouse(40, track, true);
+  f.Pass();
+  EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kWindSlider), 8), "Wind: 26");
+  EXPECT_EQ(f.app.GetScene().Flag()->wind.x, -26.0);
+
+  f.Mouse(40, track, false);
+  f.Pass();
+  EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kWindSlider), 9), "Wind: 100");
+  EXPECT_EQ(f.Text(kSliderColumn, track, 22), "[===================H]");
+  EXPECT_EQ(f.app.GetScene().Flag()->wind.x, -100.0);
+  EXPECT_EQ(f.app.GetScene().Flag()->turbulence, 700.0);
+}
+
+TEST(ApplicationTest, EachSliderReachesTheWorld) {
+  const struct {
+    SliderIndex slider;
+    int column;
+    void (*check)(const PhysicsWorld&);
+  } cases[] = {
+      {kWindSlider, kSliderColumn,
+       [](const PhysicsWorld& w) {
+         EXPECT_EQ(w.wind.x, 0.0);
+         EXPECT_EQ(w.turbulence, 0.0);
+       }},
+      {kGravitySlider, kSliderHandleLast,
+       [](const PhysicsWorld& w) { EXPECT_EQ(w.gravity.y, -2000.0); }},
+      {kSpringSlider, kSliderColumn,
+       [](const PhysicsWorld& w) {
+         for (int i = 0; i < w.SpringCount(); ++i) {
+           EXPECT_EQ(w.SpringAt(i).stiffness, 5.0);
+         }
+       }},
+      {kDragSlider, kSliderColumn, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 0.0); }},
+      {kDragSlider, kSliderHandleLast, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 1.0); }},
+      {kTurbulenceSlider, kSliderHandleLast,
+       [](const PhysicsWorld& w) { EXPECT_EQ(w.turbulence, 26.0 * 20.0); }},
+  };
+  for (const auto& c : cases) {
+    AppFixture f;
+    f.Pass();
+    f.Mouse(c.column, TrackRow(c.slider), true);
+    f.Mouse(c.column, TrackRow(c.slider), false);
+    f.Pass();
+    f.Pass();
+    c.check(*f.app.GetScene().Flag());
   }
+}
+
+TEST(ApplicationTest, DraggingTheBallMovesBallPoleAndFlag) {
+  AppFixture f;
+  f.Pass();
+  // Press on the ball's centre cell, move 3 right and 3 up, release.
+  f.Mouse(kBallStartColumn, kBallStartRow, true);
+  f.Mouse(kBallStartColumn + 3, kBallStartRow - 3, true);
+  f.Mouse(kBallStartColumn + 3, kBallStartRow - 3, false);
+  f.Pass();
+  f.Pass();
+  EXPECT_EQ(f.app.GetScene().BallX(), 3.0);
+  EXPECT_EQ(f.app.GetScene().BallY(), -10.0);
+  EXPECT_EQ(f.app.Panel().BallArea().X(), 47);
+  EXPECT_EQ(f.app.Panel().BallArea().Y(), 34);
+  // The pole now runs from row 30 up to row 10 at column 53.
+  EXPECT_EQ(f.Char(53, 30), 'o');
+  // The pinned edge followed the pole: its top particle is near the pole's top, where the pass's
+  // last sub-step left it.
+  const Vector4& top = f.app.GetScene().Flag()->ParticleAt(0).position;
+  EXPECT_NEAR(top.x, 3.0, 0.5);
+  EXPECT_NEAR(top.y, 20.0, 0.5);
+}
+
+// Every move is applied once: a pass after the drag's leaves the view where it was.
+TEST(ApplicationTest, DraggingElsewhereRotatesTheView) {
+  AppFixture f;
+  f.Pass();
+  f.Mouse(80, 10, true);
+  f.Mouse(82, 11, true);
+  f.Mouse(82, 11, false);
+  f.Pass();
+  for (int pass = 0; pass < 2; ++pass) {
+    f.Pass();
+    EXPECT_DOUBLE_EQ(f.app.GetScene().AngleZ(), -0.2);
+    EXPECT_DOUBLE_EQ(f.app.GetScene().AngleX(), -0.1);
+    EXPECT_EQ(f.app.GetScene().BallX(), 0.0);
+  }
+}
+
+TEST(ApplicationTest, AFloodOfMovesInOnePassLosesNoMovement) {
+  AppFixture f;
+  f.Pass();
+  f.Mouse(kBallStartColumn, kBallStartRow, true);
+  for (int i = 1; i <= 120; ++i) {
+    f.Mouse(kBallStartColumn + (i + 1) / 2, kBallStartRow + i / 2, true);
+  }
+  f.Mouse(110, 103, false);
+  f.Pass();
+  f.Pass();
+  EXPECT_EQ(f.app.GetScene().BallX(), 60.0);
+  EXPECT_EQ(f.app.GetScene().BallY(), -13.0 - 60.0);
+}
+
+TEST(ApplicationTest, KeysOtherThanQAndOtherButtonsChangeNothing) {
+  AppFixture quiet;
+  AppFixture noisy;
+  for (int pass = 0; pass < 4; ++pass) {
+    noisy.Key();
+    noisy.Key('x');
+    noisy.Mouse(kBallStartColumn, kBallStartRow, false, kRightButton);
+    noisy.Mouse(60, 20, false, kMiddleButton);
+    noisy.Mouse(kSliderColumn, TrackRow(kWindSlider), false, kRightButton);
+    noisy.Key('\x1b');
+    quiet.Pass();
+    noisy.Pass();
+  }
+  EXPECT_TRUE(SameGrid(quiet.device.frames.back(), noisy.device.frames.back()));
+  EXPECT_EQ(noisy.app.GetScene().AngleX(), 0.0);
+  EXPECT_EQ(noisy.app.GetScene().BallX(), 0.0);
+  EXPECT_EQ(noisy.app.Panel().Slider(kWindSlider).Value(), 26);
+  EXPECT_FALSE(noisy.app.QuitRequested());
+}
+
+TEST(ApplicationTest, OnlyTheQKeyAsksToQuit) {
+  const struct {
+    ConsoleEvent event;
+    bool quits;
+  } cases[] = {
+      {KeyEvent('q'), true},
+      {KeyEvent('Q'), true},
+      {KeyEvent('x'), false},
+      {KeyEvent(0), false},
+      {KeyEvent('\x11'), false},  // Ctrl+Q
+      {MouseEvent('q', 'q', 0), false},
+  };
+  for (const auto& c : cases) {
+    AppFixture f;
+    f.Pass();
+    f.device.input.push_back(c.event);
+    f.app.TakeInput();
+    EXPECT_EQ(f.app.QuitRequested(), c.quits) << static_cast<int>(c.event.key);
+  }
+}
+
+// The interactive loop reads the input after each pass's pause, and returns once it held q.
+TEST(ApplicationTest, RunEndsAfterThePassWhoseInputHeldQ) {
+  BatchedInputDevice device({{KeyEvent('x'), MouseEvent(80, 10, kLeftButton)},
+                             {KeyEvent(0), MouseEvent(82, 10, kLeftButton)},
+                             {KeyEvent('Q')},
+                             {MouseEvent(90, 10, kLeftButton)}});
+  Application app(device);
+  app.Run();
+  EXPECT_TRUE(app.QuitRequested());
+  EXPECT_EQ(device.presentCalls, 3);
+  EXPECT_EQ(device.takeInputCalls, 3);
+  // The drag of the first two passes' input turned the view in the third pass.
+  EXPECT_DOUBLE_EQ(app.GetScene().AngleZ(), -0.2);
+}
+
+TEST(ApplicationTest, TheSameInputGivesTheSameFramesBitForBit) {
+  AppFixture a;
+  AppFixture b;
+  for (int pass = 0; pass < 40; ++pass) {
+    if (pass == 5) {
+      a.Mouse(kBallStartColumn, kBallStartRow, true);
+      b.Mouse(kBallStartColumn, kBallStartRow, true);
+    }
+    if (pass == 6) {
+      a.Mouse(30, 30, false);
+      b.Mouse(30, 30, false);
+    }
+    a.Pass();
+    b.Pass();
+    ASSERT_TRUE(SameGrid(a.device.frames.back(), b.device.frames.back())) << "pass " << pass;
+  }
+  const PhysicsWorld& worldA = *a.app.GetScene().Flag();
+  const PhysicsWorld& worldB = *b.app.GetScene().Flag();
+  for (int i = 0; i < worldA.ParticleCount(); ++i) {
+    EXPECT_EQ(worldA.ParticleAt(i).position.x, worldB.ParticleAt(i).position.x);
+    EXPECT_EQ(worldA.ParticleAt(i).position.y, worldB.ParticleAt(i).position.y);
+  }
+}
+
+TEST(ApplicationTest, ABlownUpClothNeitherCrashesNorStopsTheProgram) {
+  AppFixture f;
+  f.Pass();
+  // Stiffest springs and no drag, and a particle flung far beyond any cell.
+  f.Mouse(kSliderHandleLast, TrackRow(kSpringSlider), true);
+  f.Mouse(kSliderHandleLast, TrackRow(kSpringSlider), false);
+  f.Mouse(kSliderColumn, TrackRow(kDragSlider), true);
+  f.Mouse(kSliderColumn, TrackRow(kDragSlider), false);
+  PhysicsWorld& world = *f.app.GetScene().Flag();
+  world.ParticleAt(23).position = Vector4(1e300, -1e300, 1e300, 1);
+  world.ParticleAt(17).velocity = Vector4(1e308, 1e308, -1e308, 0);
+  for (int pass = 1; pass < 100; ++pass) {
+    f.Pass();
+  }
+  EXPECT_EQ(f.Text(86, 57, 9), "Frame: 99");
+  EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kSpringSlider), 20), "Spring Constant: 200");
+  // The sliders still answer.
+  f.Mouse(kSliderColumn, TrackRow(kWindSlider), true);
+  f.Mouse(kSliderColumn, TrackRow(kWindSlider), false);
+  f.Pass();
+  f.Pass();
+  EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kWindSlider), 8), "Wind: 0 ");
 }

@@ -4,10 +4,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "base/termflag_error.h"
+#include "console/console_event.h"
 #include "console/memory_console_device.h"
 
 namespace {
@@ -65,6 +67,22 @@ class EntryRoutineTest : public ::testing::Test {
                            {in, out, err, outputIsConsole});
   }
 
+  // A console whose input holds the key q after the given number of passes.
+  class QuitAfterDevice : public MemoryConsoleDevice {
+   public:
+    QuitAfterDevice(int64_t passes, char key, bool* destroyed)
+        : passes(passes), key(key), destroyed(destroyed) {}
+    ~QuitAfterDevice() override { *destroyed = true; }
+    void TakeInput(std::vector<ConsoleEvent>& events) override {
+      MemoryConsoleDevice::TakeInput(events);
+      events.push_back(KeyEvent(takeInputCalls == passes ? key : 'x'));
+    }
+
+    int64_t passes;
+    char key;
+    bool* destroyed;
+  };
+
   std::FILE* in = nullptr;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
@@ -99,4 +117,24 @@ TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");
   EXPECT_EQ(Contents(err), "Exception: standard output is not a terminal\nPress Enter...");
+}
+
+TEST_F(EntryRoutineTest, TheKeyQEndsTheProgramWithSuccessGivingTheConsoleBackAndPrintingNothing) {
+  for (const char key : {'q', 'Q'}) {
+    bool destroyed = false;
+    int64_t passes = 0;
+    const int status = RunEntryRoutine(
+        [&] {
+          auto device = std::make_unique<QuitAfterDevice>(3, key, &destroyed);
+          device->onPresent = [&](const GridView&) { ++passes; };
+          return device;
+        },
+        {in, out, err, true});
+    EXPECT_EQ(status, 0) << key;
+    EXPECT_TRUE(destroyed) << key;
+    EXPECT_EQ(passes, 3) << "the keys before it are ignored: " << key;
+    EXPECT_EQ(Contents(out), "") << key;
+    EXPECT_EQ(Contents(err), "") << key;
+    EXPECT_EQ(std::ftell(in), 0) << "Enter is not awaited: " << key;
+  }
 }

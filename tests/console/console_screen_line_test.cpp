@@ -82,7 +82,8 @@ static Normalised Normalise(const Segment& s) {
   return n;
 }
 
-// The walk over every major position with the integer error term, as plainly as it is described.
+// The walk over every major position with an integer error term, one cell a step: the direct
+// form, too slow for long segments but plainly right for short ones.
 static Cells PlainWalk(GridSize grid, const Segment& s) {
   const Normalised n = Normalise(s);
   CellCollector out(grid, n.steep);
@@ -103,8 +104,9 @@ static Cells PlainWalk(GridSize grid, const Segment& s) {
   return out.Sorted();
 }
 
-// The same walk with the single-precision error term it was first written with; exact, and so
-// the reference, only for coordinates below 2^24.
+// The same walk with its error term in single precision: the walk whose cells DrawLine gives. A
+// float holds every integer below 2^24 exactly, so for coordinates below that this walk is exact
+// and the reference; beyond, its own rounding would drift.
 static Cells SinglePrecisionWalk(GridSize grid, const Segment& s) {
   const Normalised n = Normalise(s);
   CellCollector out(grid, n.steep);

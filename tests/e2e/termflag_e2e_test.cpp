@@ -11,11 +11,22 @@
 #include <string>
 #include <vector>
 
+#include "app/control_panel_layout.h"
 #include "support/termflag_pane.h"
 #include "support/tmux_session.h"
 #include "terminal_given_back.h"
 
 namespace {
+
+const int32_t kWindCaptionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight);
+const int32_t kWindTrackRow = SliderTrackRow(kSliderLayouts[kWindSlider], kScreenHeight);
+
+// A mouse report in SGR form for the cell (column, row), counted from 0 as the grid counts: the
+// report counts from 1.
+std::string Report(int32_t button, int32_t column, int32_t row, char final = 'M') {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+         std::to_string(row + 1) + final;
+}
 
 std::vector<std::string> TermflagCommand() {
   return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH)};
@@ -41,10 +52,11 @@ TEST_F(TermflagEndToEnd, ShowsTheSceneAndCountsFrames) {
   EXPECT_TRUE(TmuxSession::WaitUntil([&] { return ShownFrame(tmux) > first + 5; }))
       << tmux.Capture();
   const TerminalModel screen = tmux.CaptureScreen();
-  EXPECT_EQ(screen.RowText(56).substr(0, 10), "  Wind: 26");
-  EXPECT_EQ(screen.RowText(57).substr(0, 24), "  [=====H==============]");
+  EXPECT_EQ(screen.RowText(kWindCaptionRow).substr(0, 10), "  Wind: 26");
+  EXPECT_EQ(screen.RowText(kWindTrackRow).substr(0, 24), "  [=====H==============]");
   EXPECT_EQ(screen.At(0, 0).ShownForeground(), 11) << "the banner is bright yellow";
-  EXPECT_EQ(screen.At(2, 56).ShownForeground(), 15) << "captions are bright white";
+  EXPECT_EQ(screen.At(kSliderColumn, kWindCaptionRow).ShownForeground(), 15)
+      << "captions are bright white";
   EXPECT_EQ(screen.At(50, 33).codePoint, U'o') << "the pole's foot";
   EXPECT_EQ(tmux.Format("#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag}"), "1 1 1");
 }
@@ -52,18 +64,22 @@ TEST_F(TermflagEndToEnd, ShowsTheSceneAndCountsFrames) {
 TEST_F(TermflagEndToEnd, DraggingTheWindSliderToItsRightEndReadsWind100) {
   TmuxSession tmux(100, 60, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
-  // SGR reports are 1-based: the track's first cell (2, 57) is column 3, row 58.
-  tmux.SendBytes("\x1b[<0;3;58M\x1b[<32;20;58M\x1b[<32;60;58M\x1b[<32;70;58M");
-  tmux.SendBytes("\x1b[<0;70;58m");
+  // Pressed on the track's '[', dragged far past its ']' and released there.
+  tmux.SendBytes(Report(0, kSliderColumn, kWindTrackRow) + Report(32, 19, kWindTrackRow) +
+                 Report(32, 59, kWindTrackRow) + Report(32, 69, kWindTrackRow));
+  tmux.SendBytes(Report(0, 69, kWindTrackRow, 'm'));
   EXPECT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
-  EXPECT_EQ(tmux.CaptureScreen().RowText(57).substr(0, 24), "  [===================H]");
+  EXPECT_EQ(tmux.CaptureScreen().RowText(kWindTrackRow).substr(0, 24), "  [===================H]");
 }
 
 TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
   TmuxSession tmux(100, 60, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
-  // From the ball's centre (50, 43) four cells right and two down.
-  tmux.SendBytes("\x1b[<0;51;44M\x1b[<32;53;45M\x1b[<32;55;46M\x1b[<0;55;46m");
+  // From the ball's centre four cells right and two down.
+  const int32_t x = kBallStartColumn;
+  const int32_t y = kBallStartRow;
+  tmux.SendBytes(Report(0, x, y) + Report(32, x + 2, y + 1) + Report(32, x + 4, y + 2) +
+                 Report(0, x + 4, y + 2, 'm'));
   EXPECT_TRUE(TmuxSession::WaitUntil([&] {
     const TerminalModel screen = tmux.CaptureScreen();
     return screen.At(54, 35).codePoint == U'o' && screen.At(50, 33).codePoint != U'o';
@@ -77,6 +93,15 @@ TEST_F(TermflagEndToEnd, SigtermEndsItWithTheTerminalGivenBack) {
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");
+}
+
+// Like closing the window: the terminal given back, success, and no prompt.
+TEST_F(TermflagEndToEnd, TheKeyQEndsItWithTheTerminalGivenBack) {
+  TmuxSession tmux(100, 60, TermflagCommand());
+  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+  tmux.SendKeys("q");
+  ExpectTerminalGivenBack(tmux, "termflag", "0");
+  EXPECT_EQ(tmux.Capture().find("Press Enter"), std::string::npos) << tmux.Capture();
 }
 
 TEST_F(TermflagEndToEnd, ATooSmallWindowShowsHowLargeItMustBe) {

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/control_panel_layout.h"
 #include "replay/replay_session.h"
 #include "support/frame_layout.h"
 #include "support/termflag_pane.h"
@@ -29,17 +30,29 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int32_t kWidth = 100;
-constexpr int32_t kHeight = 60;
+constexpr int32_t kWidth = kScreenWidth;
+constexpr int32_t kHeight = kScreenHeight;
 constexpr size_t kFloodBytes = 1 << 20;
 
-// A drag on the Wind slider's track (row 57, columns 3 to 22) to one end, in 1-based SGR reports
-// and as the same records in a replay script.
-constexpr char kWindToLeftEnd[] = "\x1b[<0;3;58M\x1b[<32;1;58M\x1b[<32;1;58M\x1b[<0;1;58m";
-constexpr char kWindToLeftEndScript[] = "mouse 2 57 1\nmouse 0 57 1\nmouse 0 57 1\nmouse 0 57 0\n";
-constexpr char kWindToRightEnd[] = "\x1b[<0;3;58M\x1b[<32;40;58M\x1b[<32;40;58M\x1b[<0;40;58m";
-constexpr char kWindToRightEndScript[] =
-    "mouse 2 57 1\nmouse 39 57 1\nmouse 39 57 1\nmouse 39 57 0\n";
+// A drag on the Wind slider's track from its '[' to a column beyond one end, held there for one
+// more move and released: as the terminal reports it (SGR, counting cells from 1) and as the same
+// records in a replay script.
+std::string WindDragReports(int32_t column) {
+  const std::string row = std::to_string(SliderTrackRow(kSliderLayouts[kWindSlider], kHeight) + 1);
+  const std::string to = std::to_string(column + 1) + ";" + row;
+  return "\x1b[<0;" + std::to_string(kSliderColumn + 1) + ";" + row + "M\x1b[<32;" + to +
+         "M\x1b[<32;" + to + "M\x1b[<0;" + to + "m";
+}
+std::string WindDragScript(int32_t column) {
+  const std::string row = std::to_string(SliderTrackRow(kSliderLayouts[kWindSlider], kHeight));
+  const std::string to = std::to_string(column) + " " + row;
+  return "mouse " + std::to_string(kSliderColumn) + " " + row + " 1\nmouse " + to + " 1\nmouse " +
+         to + " 1\nmouse " + to + " 0\n";
+}
+const std::string kWindToLeftEnd = WindDragReports(0);
+const std::string kWindToLeftEndScript = WindDragScript(0);
+const std::string kWindToRightEnd = WindDragReports(39);
+const std::string kWindToRightEndScript = WindDragScript(39);
 
 std::vector<std::string> TermflagCommand(const std::string& redirection = "") {
   return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH, redirection)};
@@ -85,9 +98,10 @@ bool Running(int32_t pid) {
   return !state.empty() && state != "Z";
 }
 
-// Random bytes as pasted garbage brings them, less two kinds. Raw mode keeps the terminal's signal
-// characters, so that Ctrl+C still ends the program: pasted, they would end or stop it as the keys
-// do. And no mouse report: the second flood brings those.
+// Random bytes as pasted garbage brings them, less three kinds. Raw mode keeps the terminal's
+// signal characters, so that Ctrl+C still ends the program: pasted, they would end or stop it as
+// the keys do; so would q and Q, the program's own key to end. And no mouse report: the second
+// flood brings those.
 std::string RandomBytes(size_t count, uint32_t seed) {
   std::mt19937 random(seed);
   std::string bytes;
@@ -95,7 +109,7 @@ std::string RandomBytes(size_t count, uint32_t seed) {
     const char byte = static_cast<char>(random() & 0xFF);
     const bool afterCsi =
         bytes.size() >= 2 && bytes[bytes.size() - 2] == '\x1b' && bytes.back() == '[';
-    if (byte == '\x03' || byte == '\x1a' || byte == '\x1c' ||
+    if (byte == '\x03' || byte == '\x1a' || byte == '\x1c' || byte == 'q' || byte == 'Q' ||
         (afterCsi && (byte == 'M' || byte == '<'))) {
       continue;
     }

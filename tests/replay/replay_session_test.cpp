@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/control_panel_layout.h"
 #include "console/console_screen.h"
 #include "physics/physics_world.h"
 #include "replay/frame_dump.h"
@@ -25,10 +26,10 @@ std::string Dump(ReplaySession& session, bool particles) {
   char* text = nullptr;
   std::size_t size = 0;
   std::FILE* out = open_memstream(&text, &size);
-  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.screen->Width(),
-                 session.app.screen->Height());
+  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.Screen().Width(),
+                 session.app.Screen().Height());
   if (particles) {
-    WriteParticleDump(out, *session.app.flag);
+    WriteParticleDump(out, *session.app.GetScene().Flag());
   }
   std::fclose(out);
   std::string result(text, size);
@@ -45,12 +46,20 @@ std::string Line(const std::string& dump, int index) {
   return line;
 }
 
-const char kWindClick[] =
-    "# a click on the Wind slider's right end during pass 3, released during pass 4\n"
-    "@ 3\n"
-    "mouse 22 57 1\n"
-    "@ 4\n"
-    "mouse 22 57 0\n";
+const int32_t kWindCaptionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight);
+const std::string kWindTrackRow = std::to_string(kWindCaptionRow + 1);
+const std::string kBallCell =
+    std::to_string(kBallStartColumn) + " " + std::to_string(kBallStartRow);
+
+// A click on the Wind slider's right end during pass 3, released during pass 4.
+const std::string kWindClick = "# a click\n@ 3\nmouse " + std::to_string(kSliderHandleLast) + " " +
+                               kWindTrackRow + " 1\n@ 4\nmouse " +
+                               std::to_string(kSliderHandleLast) + " " + kWindTrackRow + " 0\n";
+
+// The dump's line of a grid row: its first line names the frame.
+int LineOfRow(int32_t row) {
+  return 1 + row;
+}
 
 }  // namespace
 
@@ -58,10 +67,11 @@ TEST(ReplaySessionTest, ScriptRecordsWaitForTheirPass) {
   ReplaySession session(ScriptOf(kWindClick));
   for (int pass = 0; pass < 4; ++pass) {
     session.RunPass();
-    EXPECT_EQ(Line(Dump(session, false), 57).substr(2, 8), "Wind: 26") << "pass " << pass;
+    EXPECT_EQ(Line(Dump(session, false), LineOfRow(kWindCaptionRow)).substr(2, 8), "Wind: 26")
+        << "pass " << pass;
   }
   session.RunPass();
-  EXPECT_EQ(Line(Dump(session, false), 57).substr(2, 9), "Wind: 100");
+  EXPECT_EQ(Line(Dump(session, false), LineOfRow(kWindCaptionRow)).substr(2, 9), "Wind: 100");
 }
 
 TEST(ReplaySessionTest, DumpHasTheFrameLinesThenTheAttributeLines) {
@@ -108,15 +118,15 @@ TEST(ReplaySessionTest, ParticlesPrintRoundTripExactly) {
   const std::string first = Line(dump, 122);
   double x, y, z, w;
   ASSERT_EQ(std::sscanf(first.c_str(), "%lf %lf %lf %lf", &x, &y, &z, &w), 4);
-  const Vector4& p = session.app.flag->ParticleAt(0).position;
+  const Vector4& p = session.app.GetScene().Flag()->ParticleAt(0).position;
   EXPECT_EQ(x, p.x);
   EXPECT_EQ(y, p.y);
   EXPECT_EQ(z, p.z);
 }
 
 TEST(ReplaySessionTest, TwoRunsGiveIdenticalDumps) {
-  const std::string script = std::string(kWindClick) +
-                             "@ 10\nmouse 50 43 1\nmouse 60 30 1\n@ 12\nmouse 60 30 0\n"
+  const std::string script = kWindClick + "@ 10\nmouse " + kBallCell +
+                             " 1\nmouse 60 30 1\n@ 12\nmouse 60 30 0\n"
                              "@ 20\nmouse 80 10 1\nmouse 70 20 1\nkey\n@ 21\nmouse 70 20 0\n";
   ReplaySession a(ScriptOf(script));
   ReplaySession b(ScriptOf(script));

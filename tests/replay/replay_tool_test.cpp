@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/control_panel_layout.h"
 #include "replay/replay_scenarios.h"
 
 namespace {
@@ -189,8 +190,12 @@ TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
 }
 
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
-  const std::string script =
-      Write("drag.txt", "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 40 1\n@ 5\nmouse 58 40 0\n");
+  // The ball dragged from its cell eight right and three up.
+  const std::string from = std::to_string(kBallStartColumn) + " " + std::to_string(kBallStartRow);
+  const std::string to =
+      std::to_string(kBallStartColumn + 8) + " " + std::to_string(kBallStartRow - 3);
+  const std::string script = Write(
+      "drag.txt", "@ 2\nmouse " + from + " 1\n@ 3\nmouse " + to + " 1\n@ 5\nmouse " + to + " 0\n");
   const std::string common = "--script " + script + " --frames 12 --dump 0,5,last --particles";
   ASSERT_EQ(RunTool(common + " --out " + dir + "/a.txt").status, 0);
   ASSERT_EQ(RunTool(common + " --out " + dir + "/b.txt").status, 0);

@@ -1,10 +1,11 @@
 #include "replay/terminal_stream.h"
 
-#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "app/control_panel_layout.h"
+#include "console/console_event.h"
 #include "console/console_screen.h"
 #include "replay/asciicast_writer.h"
 #include "replay/replay_session.h"
@@ -13,14 +14,28 @@
 
 namespace {
 
+ScriptedRecord Mouse(int64_t pass, int32_t x, int32_t y, bool left) {
+  return {pass,
+          MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), left ? kLeftButton : 0)};
+}
+
+// The ball dragged, then the Wind slider, then the view.
 ReplayScript DragScript() {
-  std::istringstream in(
-      "@ 2\nmouse 50 43 1\n@ 3\nmouse 58 38 1\n@ 4\nmouse 58 38 0\n"
-      "@ 6\nmouse 2 57 1\nmouse 30 57 1\n@ 7\nmouse 30 57 0\n"
-      "@ 9\nmouse 80 10 1\n@ 10\nmouse 70 25 1\n@ 11\nmouse 70 25 0\n");
+  const int32_t ballX = kBallStartColumn;
+  const int32_t ballY = kBallStartRow;
+  const int32_t windTrack = SliderTrackRow(kSliderLayouts[kWindSlider], kScreenHeight);
   ReplayScript script;
-  std::string error;
-  EXPECT_TRUE(ParseReplayScript(in, script, error)) << error;
+  script.records = {
+      Mouse(2, ballX, ballY, true),
+      Mouse(3, ballX + 8, ballY - 5, true),
+      Mouse(4, ballX + 8, ballY - 5, false),
+      Mouse(6, kSliderColumn, windTrack, true),
+      Mouse(6, 30, windTrack, true),
+      Mouse(7, 30, windTrack, false),
+      Mouse(9, 80, 10, true),
+      Mouse(10, 70, 25, true),
+      Mouse(11, 70, 25, false),
+  };
   return script;
 }
 

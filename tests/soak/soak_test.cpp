@@ -34,10 +34,11 @@ constexpr int64_t kHeapSampleInterval = 1000;
 // exceeds this within a few thousand passes.
 constexpr size_t kHeapSlack = 16 * 1024;
 
-constexpr int32_t kGridWidth = 100;
+constexpr int32_t kGridWidth = kScreenWidth;
 constexpr int32_t kCounterColumn = 86;
 constexpr int32_t kCounterRow = 57;
-constexpr int32_t kBallReach = 6;
+// The ball's drag area is centred on the ball's cell.
+constexpr int32_t kBallReach = kBallAreaWidth / 2;
 
 // The pass count, or 0 when TERMFLAG_SOAK_PASSES is not a count above the warm-up.
 int64_t SoakPasses() {
@@ -71,8 +72,8 @@ std::string CounterDifference(const std::vector<ConsoleCell>& frame, int64_t pas
 }
 
 std::string TrackWith(int32_t handleColumn) {
-  std::string track = "[" + std::string(kHandleLast - kHandleFirst + 1, '=') + "]";
-  track[static_cast<size_t>(handleColumn - kSliderLeft)] = 'H';
+  std::string track = "[" + std::string(kSliderHandleLast - kSliderHandleFirst + 1, '=') + "]";
+  track[static_cast<size_t>(handleColumn - kSliderColumn)] = 'H';
   return track;
 }
 
@@ -85,20 +86,20 @@ std::string CheckpointDifference(const std::vector<ConsoleCell>& frame, const Wi
     const int32_t handle = checkpoint.handleColumns[s];
     const std::string caption =
         std::string(slider.label) + ": " + std::to_string(SliderValueAt(slider, handle));
-    const std::string shownCaption = Text(frame, kSliderLeft, slider.row, caption.size() + 1);
+    const std::string shownCaption = Text(frame, kSliderColumn, slider.row, caption.size() + 1);
     if (shownCaption.compare(0, caption.size(), caption) != 0 ||
         std::isdigit(static_cast<unsigned char>(shownCaption.back()))) {
       difference << "caption \"" << shownCaption << "\", wanted \"" << caption << "\"; ";
     }
     const std::string track = TrackWith(handle);
-    const std::string shownTrack = Text(frame, kSliderLeft, slider.row + 1, track.size());
+    const std::string shownTrack = Text(frame, kSliderColumn, slider.row + 1, track.size());
     if (shownTrack != track) {
       difference << slider.label << " track " << shownTrack << ", wanted " << track << "; ";
     }
   }
-  if (ballArea.x != checkpoint.ballColumn - kBallReach ||
-      ballArea.y != checkpoint.ballRow - kBallReach) {
-    difference << "the ball's area is at (" << ballArea.x << ", " << ballArea.y << "), wanted ("
+  if (ballArea.X() != checkpoint.ballColumn - kBallReach ||
+      ballArea.Y() != checkpoint.ballRow - kBallReach) {
+    difference << "the ball's area is at (" << ballArea.X() << ", " << ballArea.Y() << "), wanted ("
                << checkpoint.ballColumn - kBallReach << ", " << checkpoint.ballRow - kBallReach
                << ")";
   }
@@ -112,7 +113,7 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
   ASSERT_GT(passes, 0) << "TERMFLAG_SOAK_PASSES must be a number of passes above " << kWarmUpPasses;
   SoakPlan plan = BuildSoakPlan(passes, kSeed);
   ReplaySession session(std::move(plan.script));
-  GridGuard guard(*session.app.screen);
+  GridGuard guard(session.app.Screen());
 
   size_t checkpoint = 0;
   size_t warmHeap = 0;
@@ -129,8 +130,8 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
     const std::string counter = CounterDifference(session.frame, pass);
     ASSERT_EQ(counter, "") << "pass " << pass;
     if (checkpoint < plan.checkpoints.size() && plan.checkpoints[checkpoint].pass == pass) {
-      const std::string difference =
-          CheckpointDifference(session.frame, *session.app.ballArea, plan.checkpoints[checkpoint]);
+      const std::string difference = CheckpointDifference(
+          session.frame, session.app.Panel().BallArea(), plan.checkpoints[checkpoint]);
       ASSERT_EQ(difference, "") << "pass " << pass;
       ++checkpoint;
     }
@@ -162,8 +163,9 @@ TEST(SoakPlanTest, TheDefaultRunCoversEverySliderPositionFarOffTheGridAndFloods)
       handlesSeen.insert({s, checkpoint.handleColumns[s]});
     }
   }
-  EXPECT_EQ(handlesSeen.size(), static_cast<size_t>(kSoakSliderCount) *
-                                    static_cast<size_t>(kHandleLast - kHandleFirst + 1));
+  EXPECT_EQ(handlesSeen.size(),
+            static_cast<size_t>(kSoakSliderCount) *
+                static_cast<size_t>(kSliderHandleLast - kSliderHandleFirst + 1));
 
   std::set<int16_t> farColumns;
   std::set<int16_t> farRows;

@@ -49,7 +49,8 @@ class DragLogWidget : public Widget {
   char name_;
 };
 
-static std::string Moves(const std::vector<DragMove>& moves) {
+template <typename Moves>
+static std::string Text(const Moves& moves) {
   std::string text;
   for (const DragMove& m : moves) {
     text += "(" + std::to_string(m.dx) + "," + std::to_string(m.dy) + ")";
@@ -149,10 +150,10 @@ TEST(WidgetListDispatch, TurnsLeftButtonEventsIntoDragsOnThePressedWidget) {
         list.Dispatch(event);
       }
     }
-    EXPECT_EQ(Moves(a.onDrags), c.aDrags) << c.name;
-    EXPECT_EQ(Moves(a.onDrags), Moves({a.moves, a.moves + a.moveCount})) << c.name;
-    EXPECT_EQ(Moves(b.onDrags), c.bDrags) << c.name;
-    EXPECT_EQ(a.dragging, c.aDragging) << c.name;
+    EXPECT_EQ(Text(a.onDrags), c.aDrags) << c.name;
+    EXPECT_EQ(Text(a.onDrags), Text(a.TakeMoves())) << c.name;
+    EXPECT_EQ(Text(b.onDrags), c.bDrags) << c.name;
+    EXPECT_EQ(a.Dragging(), c.aDragging) << c.name;
     EXPECT_EQ(list.ButtonHeld(), c.buttonHeld) << c.name;
     if (!c.buttonHeld) {
       EXPECT_EQ(list.DragWidget(), nullptr) << c.name;
@@ -168,10 +169,10 @@ TEST(WidgetListDispatch, TheReleasePositionReachesTheWidgetWithoutBeingRecorded)
     list.Dispatch(event);
   }
 
-  EXPECT_EQ(Moves({area.moves, area.moves + area.moveCount}), "(0,0)(2,3)");
-  EXPECT_EQ(area.lastX, 40);
-  EXPECT_EQ(area.lastY, 30);
-  EXPECT_FALSE(area.dragging);
+  EXPECT_EQ(Text(area.TakeMoves()), "(0,0)(2,3)");
+  EXPECT_EQ(area.LastX(), 40);
+  EXPECT_EQ(area.LastY(), 30);
+  EXPECT_FALSE(area.Dragging());
 }
 
 TEST(WidgetList, HitRectanglesIncludeTheirRightAndBottomEdges) {

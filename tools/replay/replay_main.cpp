@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/frame_period.h"
 #include "app/report_exception.h"
 #include "console/console_screen.h"
 #include "console/terminal/terminal_sequences.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRunError = 1;
-// The recording's clock: one pass every 33 ms, as the interactive loop paces them.
-constexpr double kSecondsPerPass = 0.033;
 
 int Fail(const std::string& message, int status = kUsageError) {
   std::fprintf(stderr, "termflag-replay: %s\n", message.c_str());
@@ -98,8 +97,8 @@ int main(int argc, char** argv) {
 
   try {
     ReplaySession session(std::move(script));
-    const int32_t width = session.app.screen->Width();
-    const int32_t height = session.app.screen->Height();
+    const int32_t width = session.app.Screen().Width();
+    const int32_t height = session.app.Screen().Height();
     TerminalStream stream(width, height);
     std::unique_ptr<AsciicastWriter> recording;
     if (asciicast.Stream() != nullptr) {
@@ -113,7 +112,7 @@ int main(int argc, char** argv) {
       if (options.ShouldDump(pass)) {
         WriteFrameDump(dump.Stream(), pass, session.frame.data(), width, height);
         if (options.particles) {
-          WriteParticleDump(dump.Stream(), *session.app.flag);
+          WriteParticleDump(dump.Stream(), *session.app.GetScene().Flag());
         }
       }
       if (ansi.Stream() == nullptr && recording == nullptr) {
@@ -135,7 +134,8 @@ int main(int argc, char** argv) {
           event +=
               std::string(kResetAttributes) + std::string(kAutoWrapOn) + std::string(kCursorShown);
         }
-        recording->Output(static_cast<double>(pass) * kSecondsPerPass, event);
+        // The recording's clock: one pass a frame period, as the interactive loop paces them.
+        recording->Output(static_cast<double>(pass) * kFramePeriodSeconds, event);
       }
       // A failed write stops the run: its reason is still in errno now.
       for (OutputFile* output : {&dump, &ansi, &asciicast}) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/control_panel_layout.h"
+#include "app/slider_settings.h"
+#include "console/console_event.h"
+#include "widgets/drag_moves.h"
+#include "widgets/slider_widget.h"
+#include "widgets/widget.h"
+#include "widgets/widget_list.h"
+
+class ConsoleScreen;
+
+// The program's controls, laid out by control_panel_layout.h: a drag area over the whole screen
+// that turns the view, a 12 x 12 one kept over the ball that moves it, and the five sliders. They
+// are registered in that order, so a press goes to a slider before the ball and to the ball before
+// the view (the hit test searches from the last-registered widget back), and the sliders draw from
+// the bottom one up. The widget list refers to the widgets held here, so a panel stays where it was
+// made.
+class ControlPanel {
+ public:
+  ControlPanel(int32_t screenWidth, int32_t screenHeight);
+  ControlPanel(const ControlPanel&) = delete;
+  ControlPanel& operator=(const ControlPanel&) = delete;
+
+  SliderSettings Settings() const;
+  // The drags recorded on each area since they were last taken.
+  DragMoves TakeRotateMoves() { return rotateArea.TakeMoves(); }
+  DragMoves TakeBallMoves() { return ballArea.TakeMoves(); }
+  // Centres the ball's drag area on the cell of the ball's centre, given in view space (cells from
+  // the screen's middle cell, y upwards).
+  void KeepBallAreaOver(double ballX, double ballY);
+
+  // Mouse events become drags on the widget they press; other events are ignored.
+  void Dispatch(const ConsoleEvent& event) { widgets.Dispatch(event); }
+  void Draw(ConsoleScreen& screen) { widgets.DrawWidgets(screen); }
+
+  const Widget& RotateArea() const { return rotateArea; }
+  const Widget& BallArea() const { return ballArea; }
+  const SliderWidget& Slider(SliderIndex index) const { return sliders[index]; }
+  const WidgetList& Widgets() const { return widgets; }
+
+ private:
+  int32_t screenWidth;
+  int32_t screenHeight;
+  Widget rotateArea;
+  Widget ballArea;
+  SliderWidget sliders[kSliderCount];
+  WidgetList widgets;
+};

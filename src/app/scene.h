@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "app/frame_period.h"
+#include "app/slider_settings.h"
+#include "math3d/matrix4.h"
+#include "math3d/vector4.h"
+#include "math3d/wireframe.h"
+#include "physics/physics_world.h"
+#include "widgets/drag_moves.h"
+
+// What the program shows, in view space (cells from the screen's middle cell, x to the right, y
+// upwards, z away from the viewer): the wireframe ball, the pole standing on it, and the cloth flag
+// hanging from the pole, simulated where it is drawn. Drags turn the view and move the ball; once a
+// pass Advance brings everything to the pass's place and time.
+class Scene {
+ public:
+  // A pass advances the flag by this many sub-steps, a frame period in all.
+  static constexpr int32_t kSubStepCount = 60;
+  static constexpr double kSubStepLength = kFramePeriodSeconds / kSubStepCount;
+
+  // The ball's centre starts at view (ballX, ballY), the view unturned; the flag is made by the
+  // first Advance, where the pole then stands.
+  Scene(double ballX, double ballY);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Each cell a drag moves turns the view by 0.1 radian: a vertical movement about X, a horizontal
+  // one about Z.
+  void Turn(const DragMoves& moves);
+  // The ball follows a drag cell for cell.
+  void MoveBall(const DragMoves& moves);
+  // One pass: the ball and the pole in view space, the pole's attachment points, the flag made on
+  // the first pass, the settings given to its world, the gusts' directions for the pass, and 60
+  // sub-steps with the flag's pole-side edge moved along with the pole.
+  void Advance(const SliderSettings& settings);
+
+  double BallX() const { return ballX; }
+  double BallY() const { return ballY; }
+  double AngleX() const { return angleX; }
+  double AngleZ() const { return angleZ; }
+  double SimulationTime() const { return simulationTime; }
+
+  // The pass's segments as pairs of points, for drawing: the ball's 54 and the pole's one.
+  const std::vector<Vector4>& BallSegments() const { return ballPoints; }
+  const std::vector<Vector4>& PoleSegments() const { return polePoints; }
+  // The flag's springs where its particles are now; none before the first Advance.
+  const std::vector<Vector4>& FlagSegments();
+
+  // The flag's world: null before the first Advance. Tests and benchmarks may disturb it.
+  const PhysicsWorld* Flag() const { return flag ? &*flag : nullptr; }
+  PhysicsWorld* Flag() { return flag ? &*flag : nullptr; }
+
+ private:
+  void TransformBallAndPole();
+  void TakeAttachmentPoints();
+
+  // Every use of the flag's world is in these.
+  void MakeFlag();
+  void ApplySettings(const SliderSettings& settings);
+  void SetTurbulenceAngles();
+  void RunSubSteps();
+
+  Wireframe ball;
+  Wireframe pole;  // point 0 its foot, point 1 its top
+  double angleX = 0.0;
+  double angleZ = 0.0;
+  double ballX;
+  double ballY;
+  std::vector<Vector4> ballPoints;
+  std::vector<Vector4> polePoints;
+  // Where the flag is fastened to the pole this pass and the last.
+  Vector4 flagTop;
+  Vector4 flagBottom;
+  Vector4 lastTop;
+  Vector4 lastBottom;
+  bool firstPass = true;
+  double simulationTime = 0.0;
+  std::optional<PhysicsWorld> flag;
+  // What FlagSegments gives before there is a flag.
+  std::vector<Vector4> noSegments;
+};

@@ -1,0 +1,152 @@
+#include "app/control_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+#include "app/control_panel_layout.h"
+#include "console/console_event.h"
+
+namespace {
+
+const SliderLayout& Layout(SliderIndex index) {
+  return kSliderLayouts[index];
+}
+
+int32_t CaptionRow(SliderIndex index) {
+  return SliderCaptionRow(Layout(index), kScreenHeight);
+}
+
+class ControlPanelTest : public ::testing::Test {
+ protected:
+  void Press(int32_t x, int32_t y) {
+    panel.Dispatch(MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), kLeftButton));
+  }
+  void Release(int32_t x, int32_t y) {
+    panel.Dispatch(MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), 0));
+  }
+
+  ControlPanel panel{kScreenWidth, kScreenHeight};
+};
+
+}  // namespace
+
+TEST_F(ControlPanelTest, RegistersTheAreasThenTheSlidersFromTheBottomUp) {
+  const WidgetList& widgets = panel.Widgets();
+  ASSERT_EQ(widgets.WidgetCount(), 2 + kSliderCount);
+  EXPECT_EQ(widgets.WidgetAtIndex(0), &panel.RotateArea());
+  EXPECT_EQ(widgets.WidgetAtIndex(1), &panel.BallArea());
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    const SliderWidget& slider = panel.Slider(static_cast<SliderIndex>(i));
+    EXPECT_EQ(widgets.WidgetAtIndex(2 + i), &slider) << i;
+    EXPECT_EQ(slider.Label(), Layout(static_cast<SliderIndex>(i)).caption);
+    EXPECT_EQ(slider.X(), kSliderColumn);
+    EXPECT_EQ(slider.Width(), kSliderWidth);
+    if (i > 0) {
+      EXPECT_LT(slider.Y(), panel.Slider(static_cast<SliderIndex>(i - 1)).Y()) << i;
+    }
+  }
+  EXPECT_EQ(panel.RotateArea().Width(), kScreenWidth);
+  EXPECT_EQ(panel.RotateArea().Height(), kScreenHeight);
+  EXPECT_EQ(panel.BallArea().Width(), 12);
+  EXPECT_EQ(panel.BallArea().Height(), 12);
+}
+
+// What the handles' whole-cell places make of the start values: the captions at start.
+TEST_F(ControlPanelTest, SlidersStartWhereTheirStartValuesPutTheHandles) {
+  const struct {
+    SliderIndex slider;
+    int32_t row;
+    int32_t handleX;
+    int32_t value;
+  } starts[] = {{kWindSlider, 56, 8, 26},
+                {kGravitySlider, 53, 10, 736},
+                {kSpringSlider, 50, 17, 148},
+                {kDragSlider, 47, 5, 10},
+                {kTurbulenceSlider, 44, 10, 7}};
+  for (const auto& s : starts) {
+    const SliderWidget& slider = panel.Slider(s.slider);
+    EXPECT_EQ(slider.Y(), s.row) << slider.Label();
+    EXPECT_EQ(slider.HandleX(), s.handleX) << slider.Label();
+    EXPECT_EQ(slider.Value(), s.value) << slider.Label();
+  }
+  const SliderSettings settings = panel.Settings();
+  EXPECT_EQ(settings.wind, 26);
+  EXPECT_EQ(settings.gravity, 736);
+  EXPECT_EQ(settings.springConstant, 148);
+  EXPECT_EQ(settings.drag, 10);
+  EXPECT_EQ(settings.turbulence, 7);
+}
+
+// The ball's area is left at (0, 0), where it stands until the first pass places it.
+TEST_F(ControlPanelTest, PressesFindSlidersBallAreaOrRotateArea) {
+  const Widget* rotate = &panel.RotateArea();
+  const Widget* ball = &panel.BallArea();
+  const Widget* wind = &panel.Slider(kWindSlider);
+  const Widget* gravity = &panel.Slider(kGravitySlider);
+  const Widget* turbulence = &panel.Slider(kTurbulenceSlider);
+  const int32_t right = kSliderColumn + kSliderWidth;  // the hit rectangle's right edge is inside
+  const struct {
+    int32_t x;
+    int32_t y;
+    const Widget* expected;
+  } hits[] = {
+      {kSliderColumn, CaptionRow(kWindSlider), wind},
+      {right, CaptionRow(kWindSlider) + 2, wind},
+      {right + 1, CaptionRow(kWindSlider), rotate},
+      {kSliderColumn - 1, CaptionRow(kWindSlider), rotate},
+      {kSliderColumn, CaptionRow(kTurbulenceSlider) - 1, rotate},
+      {kSliderColumn, CaptionRow(kTurbulenceSlider), turbulence},
+      {right, CaptionRow(kWindSlider) - 1, gravity},
+      {12, 12, ball},
+      {13, 13, rotate},
+      {kScreenWidth - 1, kScreenHeight - 1, rotate},
+  };
+  for (const auto& h : hits) {
+    EXPECT_EQ(panel.Widgets().WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
+  }
+}
+
+TEST_F(ControlPanelTest, TheBallAreaIsCentredOnTheBallsCell) {
+  const struct {
+    double ballX;
+    double ballY;
+    int32_t x;
+    int32_t y;
+  } cases[] = {
+      // The ball's start: centre cell (50, 43).
+      {0.0, -13.0, 44, 37},
+      {3.0, -10.0, 47, 34},
+      // Truncation toward zero of the sums, and saturation far off the grid.
+      {-44.5, 24.5, 0, 0},
+      {-45.5, 25.5, -1, -1},
+      {1e12, -1e12, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
+  };
+  for (const auto& c : cases) {
+    panel.KeepBallAreaOver(c.ballX, c.ballY);
+    EXPECT_EQ(panel.BallArea().X(), c.x) << c.ballX << ", " << c.ballY;
+    EXPECT_EQ(panel.BallArea().Y(), c.y) << c.ballX << ", " << c.ballY;
+  }
+}
+
+TEST_F(ControlPanelTest, EachAreaHandsOverItsOwnDragsOnce) {
+  panel.KeepBallAreaOver(0.0, -13.0);
+  Press(kBallStartColumn, kBallStartRow);
+  Press(kBallStartColumn + 3, kBallStartRow - 1);
+  Release(90, 5);
+  Press(90, 5);
+  Press(88, 6);
+  Release(88, 6);
+
+  const DragMoves ball = panel.TakeBallMoves();
+  ASSERT_EQ(ball.Count(), 2);
+  EXPECT_EQ(ball[1].dx, 3);
+  EXPECT_EQ(ball[1].dy, -1);
+  const DragMoves rotate = panel.TakeRotateMoves();
+  ASSERT_EQ(rotate.Count(), 2);
+  EXPECT_EQ(rotate[1].dx, -2);
+  EXPECT_EQ(rotate[1].dy, 1);
+  EXPECT_EQ(panel.TakeBallMoves().Count(), 0);
+  EXPECT_EQ(panel.TakeRotateMoves().Count(), 0);
+}
