@@ -1,8 +1,9 @@
 #include "app/application.h"
 
 #include "app/frame_loop.h"
-#include "app/frame_pause.h"
+#include "app/frame_period.h"
 #include "console/console_screen.h"
+#include "console/frame_pause.h"
 #include "console/int32_range.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int32_t kScreenWidth = 100;
 constexpr int32_t kScreenHeight = 60;
-constexpr int kFramePauseMilliseconds = 33;
 
 // Segments of the ball that reach deeper than this are on its far side and are left out.
 constexpr double kBallBackDepth = 5.0;
@@ -69,12 +69,12 @@ void Application::CreateWidgets() {
   }
 }
 
-void Application::RunFrameLoop() {
+void Application::RunFrameLoop(FramePause& pause) {
   FrameLoop loop(*this);
   loop.SetUp();
   for (;;) {
     loop.RunPass();
-    PauseMilliseconds(kFramePauseMilliseconds);
+    pause.Wait(kFramePeriodMilliseconds);
   }
 }
 

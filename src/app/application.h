@@ -8,6 +8,7 @@
 
 class ConsoleDevice;
 class ConsoleScreen;
+class FramePause;
 class PhysicsWorld;
 class SliderWidget;
 class Vector4;
@@ -26,8 +27,8 @@ class Application {
 
   // The two drag areas and the five sliders, registered with the screen in that order.
   void CreateWidgets();
-  // Set-up, then for ever one pass and a 33 ms pause. Leaves only by an exception.
-  void RunFrameLoop();
+  // Set-up, then for ever one pass and a pause of the frame period. Leaves only by an exception.
+  void RunFrameLoop(FramePause& pause);
   // Projects view-space segments (pairs of points, ended by null) onto the grid and draws them.
   void DrawWireframe(Vector4* const* points, char character, uint16_t attribute);
 

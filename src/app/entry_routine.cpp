@@ -5,15 +5,16 @@
 #include "app/application.h"
 #include "app/report_exception.h"
 #include "console/console_device.h"
+#include "console/frame_pause.h"
 
-int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
+int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
                     const EntryStreams& streams) {
   bool failed = false;
   try {
-    // Both are destroyed, and the console given back, before anything is printed.
-    const std::unique_ptr<ConsoleDevice> device = openDevice();
-    Application app(*device);
-    app.RunFrameLoop();
+    // All are destroyed, and the console given back, before anything is printed.
+    const PlatformConsole console = openConsole();
+    Application app(*console.device);
+    app.RunFrameLoop(*console.pause);
   } catch (...) {
     ReportException(std::current_exception(), streams.out);
     if (!streams.outputIsConsole) {

@@ -5,9 +5,16 @@
 #include <memory>
 
 #include "app/entry_routine.h"
+#include "app/size_notice.h"
 #include "console/terminal/terminal_device.h"
+#include "console/terminal/terminal_frame_pause.h"
 
 int main() {
-  return RunEntryRoutine([] { return std::make_unique<TerminalDevice>(); },
-                         {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1});
+  return RunEntryRoutine(
+      [] {
+        auto device = std::make_unique<TerminalDevice>(TermflagSizeNotice);
+        auto pause = std::make_unique<TerminalFramePause>(*device);
+        return PlatformConsole{std::move(device), std::move(pause)};
+      },
+      {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1});
 }

@@ -4,10 +4,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/frame_period.h"
 #include "base/termflag_error.h"
+#include "console/frame_pause.h"
 #include "console/memory_console_device.h"
 
 namespace {
@@ -28,6 +31,15 @@ class FailingDevice : public MemoryConsoleDevice {
 
   Error error;
   bool* destroyed;
+};
+
+// A pause that only records how long it was asked to wait.
+class RecordedPause : public FramePause {
+ public:
+  explicit RecordedPause(std::vector<int32_t>* waits) : waits(waits) {}
+  void Wait(int32_t milliseconds) override { waits->push_back(milliseconds); }
+
+  std::vector<int32_t>* waits;
 };
 
 std::string Contents(std::FILE* file) {
@@ -61,9 +73,15 @@ class EntryRoutineTest : public ::testing::Test {
 
   template <typename Error>
   int Run(Error error, bool outputIsConsole, bool* destroyed) {
-    return RunEntryRoutine([&] { return std::make_unique<FailingDevice<Error>>(error, destroyed); },
-                           {in, out, err, outputIsConsole});
+    return RunEntryRoutine(
+        [&] {
+          return PlatformConsole{std::make_unique<FailingDevice<Error>>(error, destroyed),
+                                 std::make_unique<RecordedPause>(&waits)};
+        },
+        {in, out, err, outputIsConsole});
   }
+
+  std::vector<int32_t> waits;
 
   std::FILE* in = nullptr;
   std::FILE* out = nullptr;
@@ -79,6 +97,8 @@ TEST_F(EntryRoutineTest, AProgramErrorIsPrintedThenEnterIsAwaitedAndTheStatusIsA
   EXPECT_EQ(Contents(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
   EXPECT_EQ(Contents(err), "");
   EXPECT_EQ(std::ftell(in), 1) << "one character read";
+  // One pause of the frame period after each pass that did not fail.
+  EXPECT_EQ(waits, (std::vector<int32_t>{kFramePeriodMilliseconds, kFramePeriodMilliseconds}));
 }
 
 TEST_F(EntryRoutineTest,
@@ -92,9 +112,7 @@ TEST_F(EntryRoutineTest,
 
 TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
   const int status = RunEntryRoutine(
-      []() -> std::unique_ptr<ConsoleDevice> {
-        throw TermflagError("standard output is not a terminal");
-      },
+      []() -> PlatformConsole { throw TermflagError("standard output is not a terminal"); },
       {in, out, err, false});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");

@@ -290,3 +290,38 @@ TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
     ExpectTerminalGivenBack(tmux, "termflag", "143");
   }
 }
+
+struct InterruptBurst {
+  char character;
+  const char* exitStatus;
+};
+
+// A paste that brings many interrupt characters, as a user who presses Ctrl+C again and again
+// because the program seems slow to end: the first ends it, and those that come after, while the
+// terminal is being given back and once it has been, must not cost the bytes that give it back.
+TEST_F(TermflagFaults, ABurstOfInterruptCharactersStillGivesTheTerminalBack) {
+  // A few runs each: the race it guards against was lost in about one run of seven.
+  const int32_t runs = 3;
+  for (const InterruptBurst& c : {InterruptBurst{'\x03', "130"}, InterruptBurst{'\x1c', "131"}}) {
+    std::string burst(kFloodBytes, 'a');
+    for (int32_t i = 0; i < 200; ++i) {
+      burst += c.character;
+      burst += std::string(1000, 'b');
+    }
+    burst += std::string(kFloodBytes, 'c');
+    for (int32_t run = 0; run < runs; ++run) {
+      SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(c.character) << " run " << run);
+      char pattern[] = "/tmp/termflag-burst-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      const std::string directory = pattern;
+      {
+        TmuxSession tmux(kWidth, kHeight,
+                         {"/bin/sh", "-c", ReportingToFilesShell(TERMFLAG_PATH, directory)});
+        ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+        PasteBytes(tmux, burst);
+        ExpectTerminalGivenBackToFiles(tmux, directory, c.exitStatus);
+      }
+      rmdir(directory.c_str());
+    }
+  }
+}
