@@ -11,24 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_test.h"
 #include "support/termflag_pane.h"
 #include "support/tmux_session.h"
 #include "terminal_given_back.h"
 
 namespace {
 
-std::vector<std::string> TermflagCommand() {
-  return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH)};
-}
-
-class TermflagEndToEnd : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) {
-      GTEST_SKIP() << "tmux is not installed";
-    }
-  }
-};
+class TermflagEndToEnd : public EndToEndTest {};
 
 }  // namespace
 
@@ -72,8 +62,7 @@ TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
 
 TEST_F(TermflagEndToEnd, SigtermEndsItWithTheTerminalGivenBack) {
   TmuxSession tmux(100, 60, TermflagCommand());
-  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  const int32_t pid = ChildOfPane(tmux);
+  const int32_t pid = WaitForTermflag(tmux);
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");
