@@ -141,7 +141,9 @@ void WaitUntilDrained(int descriptor) {
 // from the start; ISIG goes off before the restore bytes are written, so that interrupt characters
 // still arriving are bytes, which the input flush then drops with the mouse reports on their way;
 // and only once the bytes have drained, where the terminal can tell, do the user's own settings,
-// NOFLSH off again, come back.
+// NOFLSH off again, come back. A Linux pseudo-terminal cannot tell: there an interrupt character
+// can still discard the bytes if it comes after the user's settings are back and before the
+// terminal emulator has read them, a moment rather than the whole time of giving the terminal back.
 void GiveTerminalBack() {
   if (held.inputSaved) {
     tcsetattr(STDIN_FILENO, TCSANOW, &held.endingInput);
