@@ -1,27 +1,23 @@
 #include "encoder_presenter.h"
 
-#include "console/terminal/terminal_sequences.h"
+#include "console/terminal/screen_modes.h"
 #include "write_frame.h"
 
 void EncoderPresenter::Start(const RecordedFrames& frames, int outputDescriptor) {
   descriptor = outputDescriptor;
   width = frames.width;
   height = frames.height;
-  encoder = TerminalEncoder();
-  encoder.terminalWidth = width;
-  encoder.terminalHeight = height;
-  encoder.utf8 = true;
-  // The screen modes the terminal device sets before its first frame.
-  out.clear();
-  out += kAlternateScreenOn;
-  out += kCursorHidden;
-  out += kAutoWrapOff;
+  encoder = TerminalEncoder(TermflagSizeNotice);
+  terminal = TerminalWindow{width, height, true};
+  // The screen modes the terminal device sets before its first frame, but for the mouse.
+  out = ScreenModesOn(ScreenModeSet::kWithoutInput);
   WriteFrame(descriptor, out);
 }
 
 void EncoderPresenter::Present(const RecordedFrame& frame) {
   out.clear();
-  encoder.Encode(frame.cells.data(), width, height, frame.cursorX, frame.cursorY, out);
+  encoder.Encode(GridView{frame.cells.data(), width, height, frame.cursorX, frame.cursorY},
+                 terminal, out);
   if (!out.empty()) {
     WriteFrame(descriptor, out);
   }

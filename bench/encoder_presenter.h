@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/size_notice.h"
 #include "console/terminal/terminal_encoder.h"
 #include "frame_presenter.h"
 
@@ -14,7 +15,8 @@ class EncoderPresenter : public FramePresenter {
   void Finish() override {}
 
  private:
-  TerminalEncoder encoder;
+  TerminalEncoder encoder{TermflagSizeNotice};
+  TerminalWindow terminal;
   std::string out;
   int descriptor = -1;
   int32_t width = 0;

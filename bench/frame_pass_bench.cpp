@@ -12,6 +12,7 @@
 
 #include "allocation_counter.h"
 #include "app/frame_period.h"
+#include "app/size_notice.h"
 #include "console/terminal/terminal_encoder.h"
 #include "replay/replay_session.h"
 
@@ -65,14 +66,12 @@ BENCHMARK(BM_FramePass);
 // device does.
 void BM_FramePassWithEncoder(benchmark::State& state) {
   ReplaySession session{ReplayScript{}};
-  TerminalEncoder encoder;
-  encoder.terminalWidth = 100;
-  encoder.terminalHeight = 60;
-  encoder.utf8 = true;
+  TerminalEncoder encoder(TermflagSizeNotice);
+  const TerminalWindow terminal{100, 60, true};
   std::string bytes;
   session.device.onPresent = [&](const GridView& grid) {
     bytes.clear();
-    encoder.Encode(grid.cells, grid.width, grid.height, 0, 0, bytes);
+    encoder.Encode(GridView{grid.cells, grid.width, grid.height, 0, 0}, terminal, bytes);
   };
   const int64_t firstPass = Settle(session);
   RunPasses(state, session, firstPass);

@@ -1,6 +1,7 @@
 #include "naive_presenter.h"
 
 #include "console/terminal/cp437.h"
+#include "console/terminal/screen_modes.h"
 #include "console/terminal/terminal_sequences.h"
 #include "write_frame.h"
 
@@ -9,9 +10,7 @@ void NaivePresenter::Start(const RecordedFrames& frames, int outputDescriptor) {
   width = frames.width;
   height = frames.height;
   out.clear();
-  out += kAlternateScreenOn;
-  out += kCursorHidden;
-  out += kAutoWrapOff;
+  out += ScreenModesOn(ScreenModeSet::kWithoutInput);
   WriteFrame(descriptor, out);
 }
 
@@ -37,7 +36,7 @@ void NaivePresenter::Present(const RecordedFrame& frame) {
         pen = attributes;
       }
       const uint8_t glyph = static_cast<uint8_t>(cells[column].asciiChar);
-      if (glyph >= 32 && glyph <= 126) {
+      if (IsPrintableAscii(glyph)) {
         out.push_back(static_cast<char>(glyph));
       } else {
         out.append(Cp437Glyph(glyph).bytes, Cp437Glyph(glyph).length);

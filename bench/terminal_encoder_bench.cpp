@@ -83,22 +83,26 @@ static std::vector<ConsoleCell> ChangedFrame(const std::vector<ConsoleCell>& bas
   return cells;
 }
 
-static void PrepareEncoder(TerminalEncoder& encoder) {
-  encoder.terminalWidth = kWidth;
-  encoder.terminalHeight = kHeight;
-  encoder.utf8 = true;
+static constexpr TerminalWindow kTerminal{kWidth, kHeight, true};
+
+// The terminal is the grid's size: no size notice is ever shown.
+static int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  return 0;
+}
+
+static GridView Grid(const std::vector<ConsoleCell>& cells) {
+  return GridView{cells.data(), kWidth, kHeight, 2, 56};
 }
 
 static void BM_FullRepaint(benchmark::State& state) {
   const std::vector<ConsoleCell> frame = SceneFrame();
-  TerminalEncoder encoder;
-  PrepareEncoder(encoder);
+  TerminalEncoder encoder(NoNotice);
   std::string out;
   int64_t bytes = 0;
   for (auto _ : state) {
     encoder.Invalidate();
     out.clear();
-    encoder.Encode(frame.data(), kWidth, kHeight, 2, 56, out);
+    encoder.Encode(Grid(frame), kTerminal, out);
     bytes += static_cast<int64_t>(out.size());
     benchmark::DoNotOptimize(out.data());
   }
@@ -114,18 +118,17 @@ static void BM_ChangedCells(benchmark::State& state) {
   const int32_t changed = static_cast<int32_t>(state.range(0));
   const std::vector<ConsoleCell> frames[2] = {ChangedFrame(base, changed / 2, 1),
                                               ChangedFrame(base, changed / 2, 2)};
-  TerminalEncoder encoder;
-  PrepareEncoder(encoder);
+  TerminalEncoder encoder(NoNotice);
   std::string out;
-  encoder.Encode(frames[1].data(), kWidth, kHeight, 2, 56, out);
+  encoder.Encode(Grid(frames[1]), kTerminal, out);
   int64_t bytes = 0;
   int64_t cells = 0;
   int32_t next = 0;
   for (auto _ : state) {
     out.clear();
-    encoder.Encode(frames[next].data(), kWidth, kHeight, 2, 56, out);
+    encoder.Encode(Grid(frames[next]), kTerminal, out);
     bytes += static_cast<int64_t>(out.size());
-    cells += encoder.counters.cellsSent;
+    cells += encoder.Counters().cellsSent;
     next = 1 - next;
     benchmark::DoNotOptimize(out.data());
   }

@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "app/control_panel_layout.h"
-#include "app/frame_pause.h"
 #include "app/frame_period.h"
 #include "app/segment_drawing.h"
+#include "console/frame_pause.h"
 
 namespace {
 
@@ -48,10 +48,10 @@ Application::Application(ConsoleDevice& device)
       panel(kScreenWidth, kScreenHeight),
       scene(kBallStartColumn - kScreenWidth / 2, kScreenHeight / 2 - kBallStartRow) {}
 
-void Application::Run() {
+void Application::Run(FramePause& pause) {
   for (;;) {
     RunPass();
-    PauseMilliseconds(kFramePeriodMilliseconds);
+    pause.Wait(kFramePeriodMilliseconds);
     TakeInput();
     if (quitRequested) {
       return;

@@ -9,6 +9,7 @@
 #include "console/console_screen.h"
 
 class ConsoleDevice;
+class FramePause;
 
 // The program above the console: a 100 x 60 screen on a device, the control panel and the scene.
 // A pass takes the drags to the scene, advances it, and composes and presents the frame; the input
@@ -24,7 +25,7 @@ class Application {
 
   // The interactive program: for ever a pass, the frame period's pause, and the input waiting
   // then. Returns once the user has pressed q.
-  void Run();
+  void Run(FramePause& pause);
 
   // One pass: the drags taken since the last pass given to the scene, the scene advanced, the
   // frame composed and presented.

@@ -5,22 +5,23 @@
 #include "app/application.h"
 #include "app/report_exception.h"
 #include "console/console_device.h"
+#include "console/frame_pause.h"
 
 namespace {
 
-// Both are destroyed, and the console given back, before the caller prints anything.
-void RunOnDevice(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice) {
-  const std::unique_ptr<ConsoleDevice> device = openDevice();
-  Application app(*device);
-  app.Run();
+// All are destroyed, and the console given back, before the caller prints anything.
+void RunOnConsole(const std::function<PlatformConsole()>& openConsole) {
+  const PlatformConsole console = openConsole();
+  Application app(*console.device);
+  app.Run(*console.pause);
 }
 
 }  // namespace
 
-int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
+int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
                     const EntryStreams& streams) {
   try {
-    RunOnDevice(openDevice);
+    RunOnConsole(openConsole);
     return 0;
   } catch (...) {
     ReportException(std::current_exception(), streams.out);

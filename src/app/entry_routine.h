@@ -5,6 +5,14 @@
 #include <memory>
 
 class ConsoleDevice;
+class FramePause;
+
+// What a platform gives the program: its console device, and the pause between passes, which may
+// act on the device (a terminal repaints during it after a resize), and so is destroyed first.
+struct PlatformConsole {
+  std::unique_ptr<ConsoleDevice> device;
+  std::unique_ptr<FramePause> pause;
+};
 
 // Where the entry routine reports an error and waits for Enter.
 struct EntryStreams {
@@ -16,9 +24,9 @@ struct EntryStreams {
   bool outputIsConsole;
 };
 
-// The program: opens the platform's console device and runs the application on it until the user
-// presses q or an error ends it, then gives the console back. After q it returns 0 at once, having
-// printed nothing. After an error it reports the error, waits for Enter and returns 1, which is
-// not a success. The one place that catches.
-int RunEntryRoutine(const std::function<std::unique_ptr<ConsoleDevice>()>& openDevice,
+// The program: opens the platform's console and runs the application on it until the user presses
+// q or an error ends it, then gives the console back. After q it returns 0 at once, having printed
+// nothing. After an error it reports the error, waits for Enter and returns 1, which is not a
+// success. The one place that catches.
+int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
                     const EntryStreams& streams);

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/entry_routine.h"
 #include "console/win32/win32_console_device.h"
+#include "console/win32/win32_frame_pause.h"
 
 int main(int argc, char** argv) {
   // --help and --version need no console: they are answered before the device is opened.
@@ -14,6 +15,10 @@ int main(int argc, char** argv) {
   if (commandLine.request != CommandLineRequest::kRun) {
     return AnswerCommandLine(commandLine, stdout, stderr);
   }
-  return RunEntryRoutine([] { return std::make_unique<Win32ConsoleDevice>(); },
-                         {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
+  return RunEntryRoutine(
+      [] {
+        return PlatformConsole{std::make_unique<Win32ConsoleDevice>(),
+                               std::make_unique<Win32FramePause>()};
+      },
+      {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
 }

@@ -14,3 +14,9 @@ struct ConsoleCell {
 };
 
 static_assert(sizeof(ConsoleCell) == 4, "a cell is a console CHAR_INFO: 4 bytes");
+
+// Whether a cell's byte is printable ASCII, which every console and terminal shows as itself: any
+// other byte needs a glyph table, or a stand-in.
+constexpr bool IsPrintableAscii(uint8_t byte) {
+  return byte >= 0x20 && byte <= 0x7E;
+}

@@ -13,7 +13,7 @@ void WriteFrameDump(std::FILE* out, int64_t pass, const ConsoleCell* cells, int3
     line.clear();
     for (int32_t column = 0; column < width; ++column) {
       const unsigned char ch = static_cast<unsigned char>(cells[row * width + column].asciiChar);
-      line += (ch >= 32 && ch <= 126) ? static_cast<char>(ch) : '?';
+      line += IsPrintableAscii(ch) ? static_cast<char>(ch) : '?';
     }
     line += '\n';
     std::fputs(line.c_str(), out);

@@ -18,5 +18,7 @@ class TerminalStream {
                     int32_t cursorY);
   std::string End() const;
 
+ private:
   TerminalEncoder encoder;
+  TerminalWindow terminal;
 };

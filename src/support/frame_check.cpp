@@ -12,7 +12,7 @@ static constexpr int32_t kPaletteOf[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14
 
 static char32_t GlyphOf(char ch, bool utf8) {
   const uint8_t byte = static_cast<uint8_t>(ch);
-  if (byte >= 32 && byte <= 126) {
+  if (IsPrintableAscii(byte)) {
     return byte;
   }
   return utf8 ? Cp437CodePoint(byte) : U'?';
@@ -38,10 +38,10 @@ static bool ShowsCell(const TerminalModelCell& shown, char32_t glyph, int32_t fo
 std::string FirstFrameDifference(const TerminalModel& screen, const ConsoleCell* cells,
                                  int32_t width, int32_t height, const FrameCheck& check) {
   const bool tooSmall = width > screen.width || height > screen.height;
-  char notice[96];
-  std::snprintf(notice, sizeof notice, "termflag needs %d x %d cells; this window is %d x %d",
-                width, height, screen.width, screen.height);
-  const int32_t noticeLength = static_cast<int32_t>(std::string(notice).size());
+  char notice[128];
+  const int32_t noticeLength = std::clamp(
+      check.sizeNotice(notice, sizeof notice, width, height, screen.width, screen.height), 0,
+      static_cast<int32_t>(sizeof notice));
   const int32_t visibleColumns = std::min(width, screen.width);
   // Described only once a cell differs: the check runs over every cell of long frame sequences.
   for (int32_t y = 0; y < screen.height; ++y) {
@@ -49,8 +49,7 @@ std::string FirstFrameDifference(const TerminalModel& screen, const ConsoleCell*
       const TerminalModelCell& shown = screen.At(x, y);
       const bool noticeCell = tooSmall && y == screen.height - 1 && x < visibleColumns;
       const bool gridCell = !noticeCell && x < width && y < height;
-      const char32_t noticeGlyph =
-          x < noticeLength ? static_cast<char32_t>(notice[x]) : static_cast<char32_t>(U' ');
+      const char32_t noticeGlyph = x < noticeLength ? GlyphOf(notice[x], check.utf8) : U' ';
       bool same;
       if (noticeCell) {
         same = shown.codePoint == noticeGlyph && (shown.attributes & kModelReverse) &&

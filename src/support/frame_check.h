@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "app/size_notice.h"
 #include "console/console_cell.h"
+#include "console/terminal/terminal_encoder.h"
 #include "support/terminal_model.h"
 
 // How a modelled screen is held against a frame.
@@ -12,6 +14,8 @@ struct FrameCheck {
   // tmux's capture-pane leaves out the cleared cells after the last written cell of a row, so
   // there a blank's black background reads as the default one.
   bool blackMayReadAsDefault = false;
+  // The text of the size notice that the encoder was given.
+  SizeNoticeText sizeNotice = TermflagSizeNotice;
 };
 
 // Empty when the screen shows the width x height grid the way the terminal device presents it: at

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "app/control_panel_layout.h"
+#include "app/frame_period.h"
 #include "console/console_event.h"
+#include "console/frame_pause.h"
 #include "console/memory_console_device.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
@@ -312,11 +314,32 @@ TEST(ApplicationTest, RunEndsAfterThePassWhoseInputHeldQ) {
                              {KeyEvent(0), MouseEvent(82, 10, kLeftButton)},
                              {KeyEvent('Q')},
                              {MouseEvent(90, 10, kLeftButton)}});
+  // Between each presentation and the input that follows it, one pause of the frame period.
+  class LoggedPause : public FramePause {
+   public:
+    explicit LoggedPause(const MemoryConsoleDevice& device) : device(device) {}
+    void Wait(int32_t milliseconds) override {
+      waits.push_back({milliseconds, device.presentCalls, device.takeInputCalls});
+    }
+    struct Waited {
+      int32_t milliseconds;
+      int64_t presented;
+      int64_t inputTaken;
+    };
+    const MemoryConsoleDevice& device;
+    std::vector<Waited> waits;
+  } pause(device);
   Application app(device);
-  app.Run();
+  app.Run(pause);
   EXPECT_TRUE(app.QuitRequested());
   EXPECT_EQ(device.presentCalls, 3);
   EXPECT_EQ(device.takeInputCalls, 3);
+  ASSERT_EQ(pause.waits.size(), 3u);
+  for (int64_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(pause.waits[i].milliseconds, kFramePeriodMilliseconds);
+    EXPECT_EQ(pause.waits[i].presented, i + 1);
+    EXPECT_EQ(pause.waits[i].inputTaken, i);
+  }
   // The drag of the first two passes' input turned the view in the third pass.
   EXPECT_DOUBLE_EQ(app.GetScene().AngleZ(), -0.2);
 }

@@ -4,12 +4,15 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "app/frame_period.h"
 #include "base/termflag_error.h"
 #include "console/console_event.h"
+#include "console/frame_pause.h"
 #include "console/memory_console_device.h"
 
 namespace {
@@ -30,6 +33,15 @@ class FailingDevice : public MemoryConsoleDevice {
 
   Error error;
   bool* destroyed;
+};
+
+// A pause that only records how long it was asked to wait.
+class RecordedPause : public FramePause {
+ public:
+  explicit RecordedPause(std::vector<int32_t>* waits) : waits(waits) {}
+  void Wait(int32_t milliseconds) override { waits->push_back(milliseconds); }
+
+  std::vector<int32_t>* waits;
 };
 
 std::string Contents(std::FILE* file) {
@@ -63,8 +75,12 @@ class EntryRoutineTest : public ::testing::Test {
 
   template <typename Error>
   int Run(Error error, bool outputIsConsole, bool* destroyed) {
-    return RunEntryRoutine([&] { return std::make_unique<FailingDevice<Error>>(error, destroyed); },
-                           {in, out, err, outputIsConsole});
+    return RunEntryRoutine(
+        [&] {
+          return PlatformConsole{std::make_unique<FailingDevice<Error>>(error, destroyed),
+                                 std::make_unique<RecordedPause>(&waits)};
+        },
+        {in, out, err, outputIsConsole});
   }
 
   // A console whose input holds the key q after the given number of passes.
@@ -83,6 +99,8 @@ class EntryRoutineTest : public ::testing::Test {
     bool* destroyed;
   };
 
+  std::vector<int32_t> waits;
+
   std::FILE* in = nullptr;
   std::FILE* out = nullptr;
   std::FILE* err = nullptr;
@@ -97,6 +115,8 @@ TEST_F(EntryRoutineTest, AProgramErrorIsPrintedThenEnterIsAwaitedAndTheStatusIsA
   EXPECT_EQ(Contents(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
   EXPECT_EQ(Contents(err), "");
   EXPECT_EQ(std::ftell(in), 1) << "one character read";
+  // One pause of the frame period after each pass that did not fail.
+  EXPECT_EQ(waits, (std::vector<int32_t>{kFramePeriodMilliseconds, kFramePeriodMilliseconds}));
 }
 
 TEST_F(EntryRoutineTest,
@@ -110,9 +130,7 @@ TEST_F(EntryRoutineTest,
 
 TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
   const int status = RunEntryRoutine(
-      []() -> std::unique_ptr<ConsoleDevice> {
-        throw TermflagError("standard output is not a terminal");
-      },
+      []() -> PlatformConsole { throw TermflagError("standard output is not a terminal"); },
       {in, out, err, false});
   EXPECT_EQ(status, 1);
   EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");
@@ -127,7 +145,7 @@ TEST_F(EntryRoutineTest, TheKeyQEndsTheProgramWithSuccessGivingTheConsoleBackAnd
         [&] {
           auto device = std::make_unique<QuitAfterDevice>(3, key, &destroyed);
           device->onPresent = [&](const GridView&) { ++passes; };
-          return device;
+          return PlatformConsole{std::move(device), std::make_unique<RecordedPause>(&waits)};
         },
         {in, out, err, true});
     EXPECT_EQ(status, 0) << key;

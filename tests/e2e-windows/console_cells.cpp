@@ -19,6 +19,8 @@
 #include <cstring>
 #include <vector>
 
+#include "console/console_cell.h"
+
 static DWORD FindProcess(const char* exeName) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) {
@@ -57,7 +59,7 @@ static bool WriteConsoleState(HANDLE output, HANDLE input, std::FILE* out) {
   for (SHORT y = 0; y < height; ++y) {
     for (SHORT x = 0; x < width; ++x) {
       unsigned char c = static_cast<unsigned char>(cells[y * width + x].Char.AsciiChar);
-      std::fputc(c >= 32 && c <= 126 ? c : '?', out);
+      std::fputc(IsPrintableAscii(c) ? c : '?', out);
     }
     std::fputc('\n', out);
   }

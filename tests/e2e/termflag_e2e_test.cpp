@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/control_panel_layout.h"
+#include "end_to_end_test.h"
 #include "support/termflag_pane.h"
 #include "support/tmux_session.h"
 #include "terminal_given_back.h"
@@ -28,18 +29,7 @@ std::string Report(int32_t button, int32_t column, int32_t row, char final = 'M'
          std::to_string(row + 1) + final;
 }
 
-std::vector<std::string> TermflagCommand() {
-  return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH)};
-}
-
-class TermflagEndToEnd : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) {
-      GTEST_SKIP() << "tmux is not installed";
-    }
-  }
-};
+class TermflagEndToEnd : public EndToEndTest {};
 
 }  // namespace
 
@@ -88,8 +78,7 @@ TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
 
 TEST_F(TermflagEndToEnd, SigtermEndsItWithTheTerminalGivenBack) {
   TmuxSession tmux(100, 60, TermflagCommand());
-  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  const int32_t pid = ChildOfPane(tmux);
+  const int32_t pid = WaitForTermflag(tmux);
   ASSERT_GT(pid, 0);
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");

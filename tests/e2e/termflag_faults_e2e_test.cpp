@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/control_panel_layout.h"
+#include "end_to_end_test.h"
 #include "replay/replay_session.h"
 #include "support/frame_layout.h"
 #include "support/termflag_pane.h"
@@ -53,10 +54,6 @@ const std::string kWindToLeftEnd = WindDragReports(0);
 const std::string kWindToLeftEndScript = WindDragScript(0);
 const std::string kWindToRightEnd = WindDragReports(39);
 const std::string kWindToRightEndScript = WindDragScript(39);
-
-std::vector<std::string> TermflagCommand(const std::string& redirection = "") {
-  return {"/bin/sh", "-c", ReportingShell("termflag", TERMFLAG_PATH, redirection)};
-}
 
 // The frame termflag presents once the script's records of pass 0 have taken effect: the layout
 // the pane must show.
@@ -161,14 +158,7 @@ std::string MouseReportFlood(size_t count, uint32_t seed) {
   return bytes + Sgr(0, 81, 11, 'm');
 }
 
-class TermflagFaults : public testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) {
-      GTEST_SKIP() << "tmux is not installed";
-    }
-  }
-};
+class TermflagFaults : public EndToEndTest {};
 
 }  // namespace
 
@@ -190,8 +180,7 @@ TEST_F(TermflagFaults, SigintSigtermAndSighupEachGiveTheTerminalBack) {
        {EndingSignal{SIGINT, "130"}, EndingSignal{SIGTERM, "143"}, EndingSignal{SIGHUP, "129"}}) {
     SCOPED_TRACE(strsignal(c.number));
     TmuxSession tmux(kWidth, kHeight, TermflagCommand());
-    ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-    const int32_t pid = ChildOfPane(tmux);
+    const int32_t pid = WaitForTermflag(tmux);
     ASSERT_GT(pid, 0);
     SendEndingSignal(tmux, pid, c.number);
     ExpectTerminalGivenBack(tmux, "termflag", c.exitStatus);
@@ -208,8 +197,7 @@ TEST_F(TermflagFaults, KeepsRunningWhenTheTerminalItReadsGoesAway) {
   // The new window becomes the current one, which the session's target names from now on.
   tmux.Tmux({"new-window", "-t", tmux.target, "/bin/sh", "-c",
              ReportingShell("termflag", TERMFLAG_PATH, "<" + inputTerminal)});
-  ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  const int32_t pid = ChildOfPane(tmux);
+  const int32_t pid = WaitForTermflag(tmux);
   ASSERT_GT(pid, 0);
   // Mouse reports typed on the other terminal are what termflag reads.
   std::vector<std::string> typed = {"send-keys", "-t", inputPane, "-H"};
@@ -249,6 +237,27 @@ TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
   written << file.rdbuf();
   EXPECT_EQ(written.str(), "Exception: standard output is not a terminal\nPress Enter...");
   std::remove(path);
+}
+
+struct TerminalTypeCase {
+  const char* prelude;
+  const char* message;
+};
+
+// A terminal that TERM says takes no control sequences is refused before anything is sent to it.
+TEST_F(TermflagFaults, ATerminalThatTakesNoSequencesIsAClearErrorAndAFailure) {
+  const TerminalTypeCase cases[] = {
+      {"TERM=dumb ", "Exception: TERM is dumb: "},
+      {"env -u TERM ", "Exception: TERM is not set: "},
+  };
+  for (const TerminalTypeCase& c : cases) {
+    SCOPED_TRACE(c.prelude);
+    TmuxSession tmux(kWidth, kHeight, TermflagCommand("", c.prelude));
+    ASSERT_TRUE(tmux.WaitForText("Press Enter...")) << tmux.Capture();
+    EXPECT_NE(tmux.Capture().find(c.message), std::string::npos) << tmux.Capture();
+    tmux.SendKeys("Enter");
+    ExpectTerminalGivenBack(tmux, "termflag", "1");
+  }
 }
 
 // With SIGHUP ignored (nohup), the first failed write to the vanished terminal ends it instead.
@@ -303,4 +312,73 @@ TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
     kill(pid, SIGTERM);
     ExpectTerminalGivenBack(tmux, "termflag", "143");
   }
+}
+
+struct InterruptBurst {
+  char character;
+  const char* exitStatus;
+};
+
+// A paste that brings many interrupt characters, as a user who presses Ctrl+C again and again
+// because the program seems slow to end: the first ends it, and those that come after, while the
+// terminal is being given back and once it has been, must not cost the bytes that give it back.
+TEST_F(TermflagFaults, ABurstOfInterruptCharactersStillGivesTheTerminalBack) {
+  // A few runs each: the race it guards against was lost in about one run of seven.
+  const int32_t runs = 3;
+  for (const InterruptBurst& c : {InterruptBurst{'\x03', "130"}, InterruptBurst{'\x1c', "131"}}) {
+    std::string burst(kFloodBytes, 'a');
+    for (int32_t i = 0; i < 200; ++i) {
+      burst += c.character;
+      burst += std::string(1000, 'b');
+    }
+    burst += std::string(kFloodBytes, 'c');
+    for (int32_t run = 0; run < runs; ++run) {
+      SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(c.character) << " run " << run);
+      char pattern[] = "/tmp/termflag-burst-XXXXXX";
+      ASSERT_NE(mkdtemp(pattern), nullptr);
+      const std::string directory = pattern;
+      {
+        TmuxSession tmux(kWidth, kHeight,
+                         {"/bin/sh", "-c", ReportingToFilesShell(TERMFLAG_PATH, directory)});
+        ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
+        PasteBytes(tmux, burst);
+        ExpectTerminalGivenBackToFiles(tmux, directory, c.exitStatus);
+      }
+      rmdir(directory.c_str());
+    }
+  }
+}
+
+// A window dragged to a new size sends a hundred SIGWINCH a second. None of them may bring the
+// next pass sooner, so the flag keeps its pace, yet a resize among them still shows at once.
+TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
+  TmuxSession tmux(kWidth, kHeight, TermflagCommand());
+  const int32_t pid = WaitForTermflag(tmux);
+  ASSERT_GT(pid, 0);
+  const std::vector<ConsoleCell> reference = ReferenceFrame();
+  const int32_t firstFrame = ShownFrame(tmux);
+  const auto start = std::chrono::steady_clock::now();
+  std::thread storm([&] {
+    for (int32_t i = 0; i < 400; ++i) {
+      std::this_thread::sleep_until(start + i * 10ms);
+      kill(pid, SIGWINCH);
+    }
+  });
+  std::this_thread::sleep_until(start + 1s);
+  tmux.Resize(60, 20);
+  ExpectLayout(tmux, reference);
+  tmux.Resize(kWidth, kHeight);
+  ExpectLayout(tmux, reference);
+  storm.join();
+  const int32_t lastFrame = ShownFrame(tmux);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_GE(firstFrame, 0);
+  ASSERT_GE(lastFrame, firstFrame);
+  const double passesPerSecond = (lastFrame - firstFrame) / seconds;
+  std::printf("resize storm: %d passes in %.2f s, %.1f a second\n", lastFrame - firstFrame,
+              seconds, passesPerSecond);
+  // One pass and a 33 ms pause each: at most 30 a second, and some slack for reading the counter.
+  EXPECT_LE(passesPerSecond, 36.0);
+  EXPECT_TRUE(Running(pid));
 }

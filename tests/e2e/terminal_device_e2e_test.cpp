@@ -11,25 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "end_to_end_test.h"
 #include "support/frame_check.h"
 #include "support/probe_frame.h"
 #include "support/termflag_pane.h"
 #include "support/tmux_session.h"
 #include "terminal_given_back.h"
 
-static std::vector<std::string> ProbeCommand(const std::string& redirection = "",
-                                             const std::string& prelude = "") {
-  return {"/bin/sh", "-c", ReportingShell("probe", TERMFLAG_PROBE_PATH, redirection, prelude)};
-}
-
-class TerminalDeviceEndToEnd : public testing::Test {
+class TerminalDeviceEndToEnd : public EndToEndTest {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) {
-      GTEST_SKIP() << "tmux is not installed";
-    }
-  }
-
   // Starts the probe and waits until it has drawn its frame; returns its pid.
   int32_t StartProbe(TmuxSession& tmux) {
     if (!tmux.WaitForText("termflag terminal probe")) {

@@ -15,3 +15,15 @@ std::string ReportingShell(const std::string& name, const std::string& program,
 // reporting.
 void ExpectTerminalGivenBack(const TmuxSession& tmux, const std::string& name,
                              const std::string& exitStatus);
+
+// Like ReportingShell, for a pane whose input goes on arriving after the program has ended: the
+// shell survives Ctrl+C and Ctrl+\ while the program runs and ignores them afterwards, and it
+// reports to files in directory rather than to the pane, since each interrupt character still to
+// come would discard what it had written there and not yet shown: the settings as `stty -a` shows
+// them in directory/stty, then the exit status in directory/status.
+std::string ReportingToFilesShell(const std::string& program, const std::string& directory);
+
+// After the program of a ReportingToFilesShell pane has ended with that exit status: as
+// ExpectTerminalGivenBack checks. Removes the two files.
+void ExpectTerminalGivenBackToFiles(const TmuxSession& tmux, const std::string& directory,
+                                    const std::string& exitStatus);

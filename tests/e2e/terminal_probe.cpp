@@ -5,12 +5,13 @@
 
 #include <cstdio>
 
+#include "app/size_notice.h"
 #include "base/termflag_error.h"
 #include "console/terminal/terminal_device.h"
 #include "support/probe_frame.h"
 
 static void Run() {
-  TerminalDevice device;
+  TerminalDevice device(TermflagSizeNotice);
   device.Open(kProbeWidth, kProbeHeight);
   ProbeFrame frame;
   frame.pid = static_cast<int32_t>(getpid());

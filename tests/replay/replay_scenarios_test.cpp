@@ -135,10 +135,8 @@ TEST(ReplayScenariosTest, EachMovesWhatItsNameSays) {
 TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
   for (size_t scenario = 0; scenario < Recordings().size(); ++scenario) {
     const RecordedFrames& frames = Recordings()[scenario];
-    TerminalEncoder encoder;
-    encoder.terminalWidth = frames.width;
-    encoder.terminalHeight = frames.height;
-    encoder.utf8 = true;
+    TerminalEncoder encoder(TermflagSizeNotice);
+    const TerminalWindow terminal{frames.width, frames.height, true};
     TerminalModel model(frames.width, frames.height);
     model.Feed("\x1b[?7l");
     std::string out;
@@ -146,8 +144,9 @@ TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
       SCOPED_TRACE(testing::Message() << "scenario " << scenario << " frame " << frame);
       const RecordedFrame& recorded = frames.frames[frame];
       out.clear();
-      encoder.Encode(recorded.cells.data(), frames.width, frames.height, recorded.cursorX,
-                     recorded.cursorY, out);
+      encoder.Encode(GridView{recorded.cells.data(), frames.width, frames.height,
+                              recorded.cursorX, recorded.cursorY},
+                     terminal, out);
       model.Feed(out);
       ASSERT_TRUE(model.errors.empty()) << model.errors.front();
       ASSERT_EQ(FirstFrameDifference(model, recorded.cells.data(), frames.width, frames.height,

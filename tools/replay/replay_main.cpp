@@ -13,7 +13,7 @@
 #include "app/frame_period.h"
 #include "app/report_exception.h"
 #include "console/console_screen.h"
-#include "console/terminal/terminal_sequences.h"
+#include "console/terminal/screen_modes.h"
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
 #include "replay/replay_options.h"
@@ -128,11 +128,10 @@ int main(int argc, char** argv) {
         // played back, it must not leave the viewer's terminal reporting the mouse.
         std::string event = bytes;
         if (pass == 0) {
-          event = std::string(kCursorHidden) + std::string(kAutoWrapOff) + event;
+          event = ScreenModesOn(ScreenModeSet::kRecording) + event;
         }
         if (pass == options.frames - 1) {
-          event +=
-              std::string(kResetAttributes) + std::string(kAutoWrapOn) + std::string(kCursorShown);
+          event += ScreenModesOff(ScreenModeSet::kRecording);
         }
         // The recording's clock: one pass a frame period, as the interactive loop paces them.
         recording->Output(static_cast<double>(pass) * kFramePeriodSeconds, event);

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "console/console_cell.h"
+
 static constexpr std::array<char16_t, 256> kCodePoints = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 0x00
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 0x08
@@ -69,4 +71,16 @@ char32_t Cp437CodePoint(uint8_t byte) {
 
 const Utf8Glyph& Cp437Glyph(uint8_t byte) {
   return kGlyphs[byte];
+}
+
+int32_t GlyphByteCount(uint8_t byte) {
+  return IsPrintableAscii(byte) ? 1 : kGlyphs[byte].length;
+}
+
+void AppendGlyphBytes(std::string& out, uint8_t byte) {
+  if (IsPrintableAscii(byte)) {
+    out.push_back(static_cast<char>(byte));
+  } else {
+    out.append(kGlyphs[byte].bytes, kGlyphs[byte].length);
+  }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // A code page 437 glyph as UTF-8: every code point of the table lies below U+10000, so three bytes
 // are always enough.
@@ -16,3 +17,8 @@ char32_t Cp437CodePoint(uint8_t byte);
 
 // The same glyph encoded as UTF-8.
 const Utf8Glyph& Cp437Glyph(uint8_t byte);
+
+// What a UTF-8 terminal is sent for a cell's byte: printable ASCII as itself (code page 437 agrees
+// with ASCII there), any other byte as its code page 437 glyph.
+int32_t GlyphByteCount(uint8_t byte);
+void AppendGlyphBytes(std::string& out, uint8_t byte);

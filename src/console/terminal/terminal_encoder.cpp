@@ -1,61 +1,32 @@
 #include "console/terminal/terminal_encoder.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "console/terminal/cp437.h"
 #include "console/terminal/terminal_sequences.h"
 
-// Cell keys: glyph byte in bits 0-7, console attribute in bits 8-15, and bit 16 for the size
-// notice, which is drawn in reverse video of the terminal's default colours.
-static constexpr uint32_t kNoticeBit = 1u << 16;
-static constexpr uint8_t kBlank = ' ';
-
-// SGR 0 then 40: the black background that ED fills the cleared screen with.
-static constexpr std::string_view kClearPen = "\x1b[0;40m";
-// SGR 0 then 7: reverse video of the default colours, for the size notice.
-static constexpr std::string_view kNoticePen = "\x1b[0;7m";
-
 // ECH of fewer cells never beats writing the blanks: CSI n X is at least as long, and it leaves the
 // cursor behind instead of after the run.
 static constexpr int32_t kShortestErase = 5;
 
-// Larger than any move: a cell or gap that cannot be written this way.
-static constexpr int32_t kImpossible = 1 << 30;
+// Room for the size notice's text; a longer one is cut at the terminal's width anyway.
+static constexpr int32_t kNoticeCapacity = 128;
 
-static uint8_t GlyphOf(uint32_t key) {
-  return static_cast<uint8_t>(key & 0xFF);
-}
-static int32_t ForegroundOf(uint32_t key) {
-  return static_cast<int32_t>((key >> 8) & 0xF);
-}
-static int32_t BackgroundOf(uint32_t key) {
-  return static_cast<int32_t>((key >> 12) & 0xF);
-}
-static bool IsNotice(uint32_t key) {
-  return (key & kNoticeBit) != 0;
-}
-static bool IsBlank(uint32_t key) {
-  return GlyphOf(key) == kBlank && !IsNotice(key);
-}
-
-static int32_t GlyphLength(uint8_t glyph) {
-  return (glyph >= 32 && glyph <= 126) ? 1 : Cp437Glyph(glyph).length;
-}
+TerminalEncoder::TerminalEncoder(SizeNoticeText sizeNotice) : sizeNotice(sizeNotice) {}
 
 void TerminalEncoder::Invalidate() {
   valid = false;
 }
 
-void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t height,
-                             int32_t cursorX, int32_t cursorY, std::string& out) {
+void TerminalEncoder::Encode(const GridView& grid, const TerminalWindow& terminal,
+                             std::string& out) {
   counters = TerminalEncoderCounters();
-  Layout(width, height);
-  if (terminalWidth <= 0 || terminalHeight <= 0) {
+  Layout(grid.width, grid.height, terminal);
+  if (painted.width <= 0 || painted.height <= 0) {
     return;
   }
-  ComposeTarget(cells, width, valid);
+  ComposeTarget(grid.cells, grid.width, valid);
 
   const size_t start = out.size();
   out += kSynchronizedUpdateBegin;
@@ -66,8 +37,8 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
   for (int32_t row = 0; row < static_cast<int32_t>(terminalRowOf.size()); ++row) {
     EncodeRow(row, out);
   }
-  MoveCursor(std::clamp(cursorX, 0, terminalWidth - 1), std::clamp(cursorY, 0, terminalHeight - 1),
-             -1, out);
+  MoveCursor(std::clamp(grid.cursorX, 0, painted.width - 1),
+             std::clamp(grid.cursorY, 0, painted.height - 1), CursorRowView(), out);
 
   if (out.size() == bodyStart) {
     out.resize(start);
@@ -77,31 +48,29 @@ void TerminalEncoder::Encode(const ConsoleCell* cells, int32_t width, int32_t he
   counters.bytes = static_cast<int64_t>(out.size() - start);
 }
 
-void TerminalEncoder::Layout(int32_t width, int32_t height) {
-  if (width == gridWidth && height == gridHeight && terminalWidth == paintedTerminalWidth &&
-      terminalHeight == paintedTerminalHeight && utf8 == paintedUtf8) {
+void TerminalEncoder::Layout(int32_t width, int32_t height, const TerminalWindow& terminal) {
+  if (width == gridWidth && height == gridHeight && terminal.width == painted.width &&
+      terminal.height == painted.height && terminal.utf8 == painted.utf8) {
     return;
   }
   valid = false;
   gridWidth = width;
   gridHeight = height;
-  paintedTerminalWidth = terminalWidth;
-  paintedTerminalHeight = terminalHeight;
-  paintedUtf8 = utf8;
+  painted = terminal;
 
-  columns = std::max(0, std::min(width, terminalWidth));
-  gridRows = std::max(0, std::min(height, terminalHeight));
+  columns = std::max(0, std::min(width, terminal.width));
+  gridRows = std::max(0, std::min(height, terminal.height));
   terminalRowOf.clear();
   for (int32_t row = 0; row < gridRows; ++row) {
     terminalRowOf.push_back(row);
   }
   noticeRow = -1;
-  if (columns > 0 && terminalHeight > 0 && (width > terminalWidth || height > terminalHeight)) {
-    if (height >= terminalHeight) {
+  if (columns > 0 && terminal.height > 0 && (width > terminal.width || height > terminal.height)) {
+    if (height >= terminal.height) {
       noticeRow = gridRows - 1;  // the notice takes the place of the last visible grid row
     } else {
       noticeRow = gridRows;
-      terminalRowOf.push_back(terminalHeight - 1);
+      terminalRowOf.push_back(terminal.height - 1);
     }
   }
   const size_t trackedCells = terminalRowOf.size() * static_cast<size_t>(columns);
@@ -111,14 +80,15 @@ void TerminalEncoder::Layout(int32_t width, int32_t height) {
   changedFrom.assign(terminalRowOf.size(), 0);
   changedTo.assign(terminalRowOf.size(), columns - 1);
 
+  // Without UTF-8 only printable ASCII can be shown as it is meant; with it, every byte has its
+  // code page 437 glyph, NUL a blank.
   for (int32_t byte = 0; byte < 256; ++byte) {
-    const bool printable = byte >= 32 && byte <= 126;
-    if (printable) {
+    if (IsPrintableAscii(static_cast<uint8_t>(byte))) {
       glyphOf[byte] = static_cast<uint8_t>(byte);
-    } else if (!utf8) {
+    } else if (!terminal.utf8) {
       glyphOf[byte] = '?';
     } else {
-      glyphOf[byte] = byte == 0 ? kBlank : static_cast<uint8_t>(byte);
+      glyphOf[byte] = byte == 0 ? kBlankGlyph : static_cast<uint8_t>(byte);
     }
   }
 }
@@ -174,40 +144,34 @@ void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, boo
     std::copy(source + from, source + to + 1, previous + from);
     CellKey* keys = &target[static_cast<size_t>(row) * columns];
     for (int32_t column = from; column <= to; ++column) {
-      const uint8_t glyph = glyphOf[static_cast<uint8_t>(source[column].asciiChar)];
-      uint32_t attributes = source[column].attributes & 0xFFu;
-      if (glyph == kBlank) {
-        attributes &= 0xF0u;
-      }
-      keys[column] = glyph | attributes << 8;
+      keys[column] = GridCellKey(glyphOf[static_cast<uint8_t>(source[column].asciiChar)],
+                                 source[column].attributes);
     }
   }
   if (noticeRow >= 0) {
-    ComposeNotice(&target[static_cast<size_t>(noticeRow) * columns], gridWidth, gridHeight);
+    ComposeNotice(&target[static_cast<size_t>(noticeRow) * columns]);
   }
 }
 
-void TerminalEncoder::ComposeNotice(CellKey* row, int32_t width, int32_t height) const {
-  char text[96];
-  const int written =
-      std::snprintf(text, sizeof text, "termflag needs %d x %d cells; this window is %d x %d",
-                    width, height, terminalWidth, terminalHeight);
-  const int32_t length = std::clamp(written, 0, static_cast<int32_t>(sizeof text) - 1);
+void TerminalEncoder::ComposeNotice(CellKey* row) const {
+  char text[kNoticeCapacity];
+  const int32_t length =
+      std::clamp(sizeNotice(text, kNoticeCapacity, gridWidth, gridHeight, painted.width,
+                            painted.height),
+                 0, kNoticeCapacity);
+  // The text is shown as grid bytes are: none of it reaches the terminal as a control.
   for (int32_t column = 0; column < columns; ++column) {
-    const uint8_t glyph = column < length ? static_cast<uint8_t>(text[column]) : kBlank;
-    row[column] = glyph | kNoticeBit;
+    const uint8_t glyph =
+        column < length ? glyphOf[static_cast<uint8_t>(text[column])] : kBlankGlyph;
+    row[column] = NoticeCellKey(glyph);
   }
 }
 
 void TerminalEncoder::Repaint(std::string& out) {
-  out += kClearPen;
+  pen.Clear(out);
   out += kEraseScreen;
   ++counters.colourChanges;
-  penKnown = true;
-  penReverse = false;
-  penForeground = -1;
-  penBackground = 0;
-  std::fill(shown.begin(), shown.end(), kBlank);
+  std::fill(shown.begin(), shown.end(), GridCellKey(kBlankGlyph, 0));
   cursorKnown = false;
   valid = true;
 }
@@ -234,6 +198,11 @@ void TerminalEncoder::EncodeRow(int32_t trackedRow, std::string& out) {
   }
 }
 
+// A run of blanks may be erased with ECH instead of written. Either way the cursor goes to the
+// run's first cell and the pen takes the blank's colours first, so that part is left out of the
+// comparison; what differs is the bytes for the run itself and the move on to the row's next
+// change, which writing starts from the end of the run and erasing from its first cell. Nothing is
+// sent unless erasing wins: otherwise the caller writes the first blank as any other cell.
 int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::string& out) {
   const CellKey* wanted = &target[static_cast<size_t>(trackedRow) * columns];
   CellKey* current = &shown[static_cast<size_t>(trackedRow) * columns];
@@ -254,8 +223,6 @@ int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::strin
   }
 
   const int32_t row = terminalRowOf[trackedRow];
-  MoveCursor(column, row, trackedRow, out);
-  SetPen(blank, out);
   int32_t next = last + 1;
   while (next <= to && wanted[next] == current[next]) {
     ++next;
@@ -263,14 +230,17 @@ int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::strin
   int32_t plainCost = count;
   int32_t eraseCost = CountedSequenceLength(count);
   if (next <= to) {
-    const int32_t afterWriting = std::min(column + count, terminalWidth - 1);
-    MovePlan unused;
-    plainCost += PlanMove(true, afterWriting, row, next, row, trackedRow, &unused);
-    eraseCost += PlanMove(true, column, row, next, row, trackedRow, &unused);
+    const SgrPen blankPen = pen.After(blank);
+    const CursorRowView onward = RowView(trackedRow, blankPen);
+    const int32_t afterWriting = std::min(column + count, painted.width - 1);
+    plainCost += PlanCursorMove(true, afterWriting, row, next, row, onward).cost;
+    eraseCost += PlanCursorMove(true, column, row, next, row, onward).cost;
   }
   if (eraseCost >= plainCost) {
     return 0;
   }
+  MoveCursor(column, row, RowView(trackedRow, pen), out);
+  SetPen(blank, out);
   // ECH blanks with the current background and leaves the cursor where it is.
   AppendEraseCharacters(out, count);
   ++counters.erases;
@@ -280,221 +250,38 @@ int32_t TerminalEncoder::TryErase(int32_t trackedRow, int32_t column, std::strin
 
 void TerminalEncoder::WriteCell(int32_t trackedRow, int32_t column, std::string& out) {
   const size_t index = static_cast<size_t>(trackedRow) * columns + column;
-  MoveCursor(column, terminalRowOf[trackedRow], trackedRow, out);
+  MoveCursor(column, terminalRowOf[trackedRow], RowView(trackedRow, pen), out);
   SetPen(target[index], out);
-  AppendGlyph(GlyphOf(target[index]), out);
+  AppendGlyphBytes(out, GlyphOf(target[index]));
+  // Auto-wrap is off: at the last column the cursor stays.
+  if (cursorColumn + 1 < painted.width) {
+    ++cursorColumn;
+  }
   shown[index] = target[index];
   ++counters.cellsSent;
 }
 
-int32_t TerminalEncoder::PlanMove(bool known, int32_t fromColumn, int32_t fromRow, int32_t toColumn,
-                                  int32_t toRow, int32_t trackedRow, MovePlan* plan) const {
-  if (known && fromColumn == toColumn && fromRow == toRow) {
-    *plan = MovePlan();
-    return 0;
-  }
-  *plan = MovePlan();
-  plan->absolute = true;
-  int32_t best = CursorPositionLength(toColumn, toRow);
-  if (!known) {
-    return best;
-  }
-
-  // LF never scrolls here: every one is sent above toRow, which is at most the last row.
-  MovePlan relative;
-  int32_t verticalCost = 0;
-  const int32_t down = toRow - fromRow;
-  if (down > 0 && down <= CountedSequenceLength(down)) {
-    relative.vertical = MovePlan::kLineFeeds;
-    verticalCost = down;
-  } else if (down > 0) {
-    relative.vertical = MovePlan::kDown;
-    verticalCost = CountedSequenceLength(down);
-  } else if (down < 0) {
-    relative.vertical = MovePlan::kUp;
-    verticalCost = CountedSequenceLength(-down);
-  }
-
-  int32_t horizontalCost = 0;
-  const int32_t right = toColumn - fromColumn;
-  if (right != 0) {
-    relative.horizontal = right > 0 ? MovePlan::kForward : MovePlan::kBack;
-    horizontalCost = CountedSequenceLength(right > 0 ? right : -right);
-    const int32_t returnCost = 1 + (toColumn > 0 ? CountedSequenceLength(toColumn) : 0);
-    if (returnCost < horizontalCost) {
-      relative.horizontal = MovePlan::kReturn;
-      horizontalCost = returnCost;
-    }
-    if (right < 0 && -right < horizontalCost) {
-      relative.horizontal = MovePlan::kBackspaces;
-      horizontalCost = -right;
-    }
-    if (down == 0 && right > 0 && trackedRow >= 0) {
-      const int32_t rewriteCost = RewriteCost(trackedRow, fromColumn, toColumn, horizontalCost);
-      if (rewriteCost < horizontalCost) {
-        relative.horizontal = MovePlan::kRewrite;
-        horizontalCost = rewriteCost;
-      }
-    }
-  }
-
-  if (verticalCost + horizontalCost < best) {
-    *plan = relative;
-    best = verticalCost + horizontalCost;
-  }
-  return best;
-}
-
-int32_t TerminalEncoder::RewriteCost(int32_t trackedRow, int32_t fromColumn, int32_t toColumn,
-                                     int32_t limit) const {
+CursorRowView TerminalEncoder::RowView(int32_t trackedRow, const SgrPen& withPen) const {
   const size_t rowStart = static_cast<size_t>(trackedRow) * columns;
-  int32_t cost = 0;
-  for (int32_t column = fromColumn; column < toColumn; ++column) {
-    const CellKey key = target[rowStart + column];
-    if (key != shown[rowStart + column] || !PenShows(key)) {
-      return kImpossible;
-    }
-    cost += GlyphLength(GlyphOf(key));
-    if (cost >= limit) {
-      return kImpossible;
-    }
-  }
-  return cost;
+  return CursorRowView{&target[rowStart], &shown[rowStart], &withPen};
 }
 
-void TerminalEncoder::MoveCursor(int32_t toColumn, int32_t toRow, int32_t trackedRow,
+void TerminalEncoder::MoveCursor(int32_t toColumn, int32_t toRow, const CursorRowView& row,
                                  std::string& out) {
-  MovePlan plan;
-  if (PlanMove(cursorKnown, cursorColumn, cursorRow, toColumn, toRow, trackedRow, &plan) == 0) {
+  const CursorMovePlan plan =
+      PlanCursorMove(cursorKnown, cursorColumn, cursorRow, toColumn, toRow, row);
+  if (plan.cost == 0) {
     return;
   }
   ++counters.moves;
-  if (plan.absolute) {
-    AppendCursorPosition(out, toColumn, toRow);
-  } else {
-    AppendVerticalMove(plan, toRow - cursorRow, out);
-    AppendHorizontalMove(plan, toColumn, trackedRow, out);
-  }
+  counters.cellsSent += AppendCursorMove(plan, cursorColumn, cursorRow, toColumn, toRow, row, out);
   cursorKnown = true;
   cursorColumn = toColumn;
   cursorRow = toRow;
 }
 
-void TerminalEncoder::AppendVerticalMove(const MovePlan& plan, int32_t down,
-                                         std::string& out) const {
-  switch (plan.vertical) {
-    case MovePlan::kStay:
-      break;
-    case MovePlan::kLineFeeds:
-      for (int32_t i = 0; i < down; ++i) {
-        out += kLineFeed;
-      }
-      break;
-    case MovePlan::kDown:
-      AppendCursorDown(out, down);
-      break;
-    case MovePlan::kUp:
-      AppendCursorUp(out, -down);
-      break;
-  }
-}
-
-void TerminalEncoder::AppendHorizontalMove(const MovePlan& plan, int32_t toColumn,
-                                           int32_t trackedRow, std::string& out) {
-  switch (plan.horizontal) {
-    case MovePlan::kKeep:
-      break;
-    case MovePlan::kForward:
-      AppendCursorForward(out, toColumn - cursorColumn);
-      break;
-    case MovePlan::kBack:
-      AppendCursorBack(out, cursorColumn - toColumn);
-      break;
-    case MovePlan::kBackspaces:
-      for (int32_t column = cursorColumn; column > toColumn; --column) {
-        out += kBackspace;
-      }
-      break;
-    case MovePlan::kReturn:
-      out += kCarriageReturn;
-      if (toColumn > 0) {
-        AppendCursorForward(out, toColumn);
-      }
-      break;
-    case MovePlan::kRewrite: {
-      // The cells passed over already show these glyphs in the current colours.
-      const size_t rowStart = static_cast<size_t>(trackedRow) * columns;
-      for (int32_t column = cursorColumn; column < toColumn; ++column) {
-        AppendGlyph(GlyphOf(target[rowStart + column]), out);
-        ++counters.cellsSent;
-      }
-      break;
-    }
-  }
-}
-
-bool TerminalEncoder::PenShows(CellKey key) const {
-  if (IsNotice(key)) {
-    return penKnown && penReverse;
-  }
-  if (!penKnown || penReverse || penBackground != BackgroundOf(key)) {
-    return false;
-  }
-  return GlyphOf(key) == kBlank || penForeground == ForegroundOf(key);
-}
-
 void TerminalEncoder::SetPen(CellKey key, std::string& out) {
-  if (PenShows(key)) {
-    return;
-  }
-  ++counters.colourChanges;
-  if (IsNotice(key)) {
-    out += kNoticePen;
-    penKnown = true;
-    penReverse = true;
-    penForeground = -1;
-    penBackground = -1;
-    return;
-  }
-  // SGR with only the parameters that change; after the notice or an unknown state, reset first.
-  out += "\x1b[";
-  bool first = true;
-  if (!penKnown || penReverse) {
-    out.push_back('0');
-    first = false;
-    penKnown = true;
-    penReverse = false;
-    penForeground = -1;
-    penBackground = -1;
-  }
-  const int32_t foreground = ForegroundOf(key);
-  if (GlyphOf(key) != kBlank && penForeground != foreground) {
-    if (!first) {
-      out.push_back(';');
-    }
-    AppendDecimal(out, ForegroundParameter(static_cast<uint8_t>(foreground)));
-    penForeground = foreground;
-    first = false;
-  }
-  const int32_t background = BackgroundOf(key);
-  if (penBackground != background) {
-    if (!first) {
-      out.push_back(';');
-    }
-    AppendDecimal(out, BackgroundParameter(static_cast<uint8_t>(background)));
-    penBackground = background;
-  }
-  out.push_back('m');
-}
-
-void TerminalEncoder::AppendGlyph(uint8_t glyph, std::string& out) {
-  if (glyph >= 32 && glyph <= 126) {
-    out.push_back(static_cast<char>(glyph));
-  } else {
-    const Utf8Glyph& encoded = Cp437Glyph(glyph);
-    out.append(encoded.bytes, encoded.length);
-  }
-  if (cursorColumn + 1 < terminalWidth) {
-    ++cursorColumn;
+  if (pen.Take(key, out)) {
+    ++counters.colourChanges;
   }
 }

@@ -5,6 +5,10 @@
 #include <vector>
 
 #include "console/console_cell.h"
+#include "console/grid_view.h"
+#include "console/terminal/cell_key.h"
+#include "console/terminal/cursor_move_plan.h"
+#include "console/terminal/sgr_pen.h"
 
 // What the last Encode sent.
 struct TerminalEncoderCounters {
@@ -15,69 +19,59 @@ struct TerminalEncoderCounters {
   int32_t erases = 0;  // ECH sequences
 };
 
+// The terminal that bytes are encoded for: its window in cells, and whether it takes UTF-8.
+struct TerminalWindow {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool utf8 = false;
+};
+
+// Writes into text at most capacity bytes (no terminator needed) of the line that tells the user a
+// gridWidth x gridHeight grid does not fit a terminalWidth x terminalHeight window, and returns how
+// many it wrote. The text is its user's: it names the program and says what to do.
+using SizeNoticeText = int32_t (*)(char* text, int32_t capacity, int32_t gridWidth,
+                                   int32_t gridHeight, int32_t terminalWidth,
+                                   int32_t terminalHeight);
+
 // Turns successive cell grids into the bytes that bring an xterm-like terminal (auto-wrap off) from
 // what it shows to the next frame. It keeps its own record of the terminal's screen, cursor and
 // colours, sends only the cells that differ, and never touches a file descriptor, so that the bytes
-// can be written to a terminal, a file or a test's terminal model alike.
+// can be written to a terminal, a file or a test's terminal model alike. A terminal smaller than
+// the grid shows the part that fits, and on its last row the size notice.
 class TerminalEncoder {
  public:
-  // The terminal's window in cells, and whether it takes UTF-8. A change repaints everything.
-  int32_t terminalWidth = 0;
-  int32_t terminalHeight = 0;
-  bool utf8 = false;
-
-  TerminalEncoderCounters counters;
+  explicit TerminalEncoder(SizeNoticeText sizeNotice);
 
   // The next Encode clears the terminal and sends every cell: what it shows is no longer known.
   void Invalidate();
 
-  // Appends to out the bytes that show the width x height grid (row-major) at the terminal's
-  // top-left and leave the hidden cursor at (cursorX, cursorY). Appends nothing when the terminal
-  // already shows exactly that.
-  void Encode(const ConsoleCell* cells, int32_t width, int32_t height, int32_t cursorX,
-              int32_t cursorY, std::string& out);
+  // Appends to out the bytes that show the grid at the terminal's top-left and leave the hidden
+  // cursor where the grid says (within the window). Appends nothing when the terminal already
+  // shows exactly that. A window of another size or charset than the last repaints everything.
+  void Encode(const GridView& grid, const TerminalWindow& terminal, std::string& out);
+
+  const TerminalEncoderCounters& Counters() const { return counters; }
 
  private:
-  // A cell as the terminal shows it: the glyph's byte in bits 0-7 and the attribute in bits 8-16.
-  // Blanks keep only their background, since that is all they show, so that equal keys look equal.
-  using CellKey = uint32_t;
-
-  // One way to move the cursor: CUP, or a vertical part then a horizontal part.
-  struct MovePlan {
-    enum Vertical { kStay, kLineFeeds, kDown, kUp };
-    enum Horizontal { kKeep, kForward, kBack, kBackspaces, kReturn, kRewrite };
-    bool absolute = false;
-    Vertical vertical = kStay;
-    Horizontal horizontal = kKeep;
-  };
-
-  void Layout(int32_t width, int32_t height);
+  void Layout(int32_t width, int32_t height, const TerminalWindow& terminal);
   void ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows);
-  void ComposeNotice(CellKey* row, int32_t width, int32_t height) const;
+  void ComposeNotice(CellKey* row) const;
   void Repaint(std::string& out);
   void EncodeRow(int32_t trackedRow, std::string& out);
   int32_t TryErase(int32_t trackedRow, int32_t column, std::string& out);
   void WriteCell(int32_t trackedRow, int32_t column, std::string& out);
-  // The cost in bytes of the cheapest move; trackedRow (or -1) offers rewriting the cells between.
-  int32_t PlanMove(bool known, int32_t fromColumn, int32_t fromRow, int32_t toColumn, int32_t toRow,
-                   int32_t trackedRow, MovePlan* plan) const;
-  int32_t RewriteCost(int32_t trackedRow, int32_t fromColumn, int32_t toColumn,
-                      int32_t limit) const;
-  void MoveCursor(int32_t toColumn, int32_t toRow, int32_t trackedRow, std::string& out);
-  void AppendVerticalMove(const MovePlan& plan, int32_t down, std::string& out) const;
-  void AppendHorizontalMove(const MovePlan& plan, int32_t toColumn, int32_t trackedRow,
-                            std::string& out);
-  bool PenShows(CellKey key) const;
+  CursorRowView RowView(int32_t trackedRow, const SgrPen& withPen) const;
+  void MoveCursor(int32_t toColumn, int32_t toRow, const CursorRowView& row, std::string& out);
   void SetPen(CellKey key, std::string& out);
-  void AppendGlyph(uint8_t glyph, std::string& out);
+
+  SizeNoticeText sizeNotice;
+  TerminalEncoderCounters counters;
 
   // The layout the terminal was last painted with; any change repaints.
   bool valid = false;
   int32_t gridWidth = -1;
   int32_t gridHeight = -1;
-  int32_t paintedTerminalWidth = -1;
-  int32_t paintedTerminalHeight = -1;
-  bool paintedUtf8 = false;
+  TerminalWindow painted{-1, -1, false};
 
   // Tracked cells: `columns` wide, one tracked row per terminal row in terminalRowOf. The visible
   // part of the grid comes first; a size notice on a row below the grid is tracked after it.
@@ -93,15 +87,11 @@ class TerminalEncoder {
   std::vector<ConsoleCell> previousCells;
   std::vector<int32_t> changedFrom;
   std::vector<int32_t> changedTo;
+  // The glyph the terminal is sent for each byte of the grid.
   uint8_t glyphOf[256] = {};
 
   bool cursorKnown = false;
   int32_t cursorColumn = 0;
   int32_t cursorRow = 0;
-
-  // The terminal's current SGR state: colours as console colours, -1 for the terminal's default.
-  bool penKnown = false;
-  bool penReverse = false;
-  int32_t penForeground = -1;
-  int32_t penBackground = -1;
+  SgrPen pen;
 };

@@ -18,6 +18,7 @@ static termios Cooked() {
 TEST(RawMode, TurnsOffLineDisciplineButKeepsSignalKeys) {
   const termios raw = RawMode(Cooked());
   EXPECT_TRUE(raw.c_lflag & ISIG) << "Ctrl+C must still interrupt";
+  EXPECT_TRUE(raw.c_lflag & NOFLSH) << "Ctrl+C must not discard the output still queued";
   EXPECT_EQ(raw.c_cc[VINTR], 3);
   EXPECT_FALSE(raw.c_lflag & (ICANON | ECHO | IEXTEN));
   EXPECT_FALSE(raw.c_iflag & (ICRNL | IXON | IXOFF | BRKINT));
@@ -37,4 +38,14 @@ TEST(RawMode, OutputModeChangesOnlyOutputProcessing) {
   EXPECT_EQ(raw.c_iflag, cooked.c_iflag);
   EXPECT_EQ(raw.c_lflag, cooked.c_lflag);
   EXPECT_EQ(raw.c_cflag, cooked.c_cflag);
+}
+
+TEST(RawMode, EndingModeTakesInterruptCharactersAsBytesAndChangesNothingElse) {
+  const termios raw = RawMode(Cooked());
+  const termios ending = EndingMode(raw);
+  EXPECT_FALSE(ending.c_lflag & ISIG);
+  EXPECT_EQ(ending.c_lflag | ISIG, raw.c_lflag);
+  EXPECT_EQ(ending.c_iflag, raw.c_iflag);
+  EXPECT_EQ(ending.c_oflag, raw.c_oflag);
+  EXPECT_EQ(ending.c_cflag, raw.c_cflag);
 }

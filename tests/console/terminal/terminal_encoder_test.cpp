@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -37,11 +38,17 @@ struct Grid {
   }
 };
 
+// The size notice's text is its user's.
+static int32_t TestNotice(char* text, int32_t capacity, int32_t width, int32_t height,
+                          int32_t terminalWidth, int32_t terminalHeight) {
+  return std::snprintf(text, static_cast<size_t>(capacity), "grid %dx%d > window %dx%d", width,
+                       height, terminalWidth, terminalHeight);
+}
+
 static std::string Notice(int32_t width, int32_t height, int32_t terminalWidth,
                           int32_t terminalHeight) {
-  char text[96];
-  std::snprintf(text, sizeof text, "termflag needs %d x %d cells; this window is %d x %d", width,
-                height, terminalWidth, terminalHeight);
+  char text[128];
+  TestNotice(text, sizeof text, width, height, terminalWidth, terminalHeight);
   return text;
 }
 
@@ -52,6 +59,7 @@ static void ExpectShowsFrame(const TerminalModel& model, const Grid& grid, bool 
   EXPECT_FALSE(model.synchronized);
   FrameCheck check;
   check.utf8 = utf8;
+  check.sizeNotice = TestNotice;
   ASSERT_EQ(FirstFrameDifference(model, grid.cells.data(), grid.width, grid.height, check), "");
 }
 
@@ -70,17 +78,16 @@ class EncoderTest : public testing::Test {
  protected:
   // A new terminal, as the device leaves it before the first frame: auto-wrap off.
   void Connect(int32_t terminalWidth, int32_t terminalHeight, bool utf8) {
-    encoder = TerminalEncoder();
-    encoder.terminalWidth = terminalWidth;
-    encoder.terminalHeight = terminalHeight;
-    encoder.utf8 = utf8;
+    encoder = TerminalEncoder(TestNotice);
+    terminal = TerminalWindow{terminalWidth, terminalHeight, utf8};
     model = TerminalModel(terminalWidth, terminalHeight);
     model.Feed("\x1b[?7l");
   }
 
   std::string Present(const Grid& grid, int32_t cursorX = 0, int32_t cursorY = 0) {
     std::string out;
-    encoder.Encode(grid.cells.data(), grid.width, grid.height, cursorX, cursorY, out);
+    encoder.Encode(GridView{grid.cells.data(), grid.width, grid.height, cursorX, cursorY},
+                   terminal, out);
     model.Feed(out);
     return out;
   }
@@ -96,7 +103,8 @@ class EncoderTest : public testing::Test {
     return out.substr(sizeof kBegin - 1, out.size() - (sizeof kBegin - 1) - (sizeof kEnd - 1));
   }
 
-  TerminalEncoder encoder;
+  TerminalEncoder encoder{TestNotice};
+  TerminalWindow terminal;
   TerminalModel model{1, 1};
 };
 
@@ -114,7 +122,7 @@ TEST_F(EncoderTest, UnchangedFrameSendsNothingAndACursorMoveAloneIsStillBrackete
   grid.Text(2, 1, "hello", 14);
   Present(grid, 4, 2);
   EXPECT_EQ(Present(grid, 4, 2), "");
-  EXPECT_EQ(encoder.counters.bytes, 0);
+  EXPECT_EQ(encoder.Counters().bytes, 0);
   EXPECT_EQ(Body(grid, 0, 2), "\r");
   EXPECT_EQ(model.cursorColumn, 0);
   EXPECT_EQ(model.cursorRow, 2);
@@ -218,7 +226,7 @@ TEST_F(EncoderTest, ErasesLongRunsOfBlanksWithEchAndWritesShortOnes) {
   erased.At(20, 0) = ConsoleCell{'o', 0, 13};
   // The blanks keep the magenta pen: their foreground does not show.
   EXPECT_EQ(Body(erased), "**\x1b[12X\x1b[18Co\r");
-  EXPECT_EQ(encoder.counters.erases, 1);
+  EXPECT_EQ(encoder.Counters().erases, 1);
   ExpectShowsFrame(model, erased, true);
 
   Grid written = erased;
@@ -292,6 +300,28 @@ TEST_F(EncoderTest, ShowsThePartThatFitsAndTheSizeNoticeOnTheLastRow) {
   }
 }
 
+// Control bytes in the notice's text are shown as grid bytes are, never sent as controls.
+TEST_F(EncoderTest, ShowsTheNoticesControlBytesAsGlyphs) {
+  const auto notice = [](char* text, int32_t, int32_t, int32_t, int32_t, int32_t) {
+    const char bytes[] = "\x1b[31m\r\n\x9b?";
+    std::memcpy(text, bytes, sizeof bytes - 1);
+    return static_cast<int32_t>(sizeof bytes - 1);
+  };
+  for (const bool utf8 : {true, false}) {
+    SCOPED_TRACE(utf8);
+    Connect(20, 3, utf8);
+    encoder = TerminalEncoder(notice);
+    Grid grid(30, 5, 'a', 15);
+    const std::string out = Present(grid);
+    ExpectOnlySafeBytes(out, utf8);
+    ASSERT_TRUE(model.errors.empty()) << model.errors.front();
+    FrameCheck check;
+    check.utf8 = utf8;
+    check.sizeNotice = notice;
+    EXPECT_EQ(FirstFrameDifference(model, grid.cells.data(), grid.width, grid.height, check), "");
+  }
+}
+
 TEST_F(EncoderTest, LargerTerminalShowsTheGridTopLeftAndTheRestBlank) {
   Connect(30, 12, true);
   Grid grid(20, 8, '#', 0x1E);
@@ -359,11 +389,11 @@ TEST_F(EncoderTest, CountsWhatItSends) {
     grid.At(x, 2) = ConsoleCell{' ', 0, 0x10};
   }
   const std::string out = Present(grid);
-  EXPECT_EQ(encoder.counters.bytes, static_cast<int64_t>(out.size()));
-  EXPECT_EQ(encoder.counters.cellsSent, 3);
-  EXPECT_EQ(encoder.counters.colourChanges, 3);
-  EXPECT_EQ(encoder.counters.erases, 1);
-  EXPECT_EQ(encoder.counters.moves, 4);
+  EXPECT_EQ(encoder.Counters().bytes, static_cast<int64_t>(out.size()));
+  EXPECT_EQ(encoder.Counters().cellsSent, 3);
+  EXPECT_EQ(encoder.Counters().colourChanges, 3);
+  EXPECT_EQ(encoder.Counters().erases, 1);
+  EXPECT_EQ(encoder.Counters().moves, 4);
   ExpectShowsFrame(model, grid, true);
 }
 
@@ -385,7 +415,7 @@ TEST_F(EncoderTest, ModelledScreenEqualsEveryFrameOfRandomSequences) {
     const int32_t height = uniform(1, 20);
     bool utf8 = uniform(0, 3) != 0;
     Connect(width + uniform(-3, 3) * uniform(0, 1), height + uniform(-3, 3) * uniform(0, 1), utf8);
-    if (encoder.terminalWidth < 1 || encoder.terminalHeight < 1) {
+    if (terminal.width < 1 || terminal.height < 1) {
       Connect(width, height, utf8);
     }
     Grid grid(width, height);
@@ -404,26 +434,26 @@ TEST_F(EncoderTest, ModelledScreenEqualsEveryFrameOfRandomSequences) {
       }
       if (uniform(0, 14) == 0) {
         // The window changed size: the terminal shows something unknown until the repaint.
-        encoder.terminalWidth = uniform(1, width + 5);
-        encoder.terminalHeight = uniform(1, height + 5);
-        model = TerminalModel(encoder.terminalWidth, encoder.terminalHeight);
+        terminal.width = uniform(1, width + 5);
+        terminal.height = uniform(1, height + 5);
+        model = TerminalModel(terminal.width, terminal.height);
         model.Feed("\x1b[?7l\x1b[7;95;41mstale\x1b[Hx");
         encoder.Invalidate();
       }
       if (uniform(0, 19) == 0) {
         utf8 = !utf8;
-        encoder.utf8 = utf8;
+        terminal.utf8 = utf8;
       }
-      const int32_t cursorX = uniform(-2, encoder.terminalWidth + 2);
-      const int32_t cursorY = uniform(-2, encoder.terminalHeight + 2);
+      const int32_t cursorX = uniform(-2, terminal.width + 2);
+      const int32_t cursorY = uniform(-2, terminal.height + 2);
       const std::string out = Present(grid, cursorX, cursorY);
       ExpectOnlySafeBytes(out, utf8);
       if (!out.empty()) {
         EXPECT_EQ(out.rfind(kBegin, 0), 0u);
       }
       ExpectShowsFrame(model, grid, utf8);
-      EXPECT_EQ(model.cursorColumn, std::clamp(cursorX, 0, encoder.terminalWidth - 1));
-      EXPECT_EQ(model.cursorRow, std::clamp(cursorY, 0, encoder.terminalHeight - 1));
+      EXPECT_EQ(model.cursorColumn, std::clamp(cursorX, 0, terminal.width - 1));
+      EXPECT_EQ(model.cursorRow, std::clamp(cursorY, 0, terminal.height - 1));
       EXPECT_EQ(Present(grid, cursorX, cursorY), "") << "a repeated frame sends nothing";
       if (HasFatalFailure()) {
         return;

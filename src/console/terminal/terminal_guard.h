@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "console/terminal/terminal_write.h"
+
+// The process's hold on the terminal of its standard input and output. While a guard lives, that
+// terminal is in raw mode (and the one on standard output, where that is another, has its output
+// processing off), output goes out through a descriptor of the guard's own, and signal handlers
+// give the terminal back when a signal ends the program, or stops it (Ctrl+Z) until it continues
+// and takes the terminal again. The destructor gives it back too.
+//
+// The handlers can only reach what lives in static storage, so the guard's state lives there, and
+// there is one guard at a time: a second is refused while the first lives. The handlers touch
+// nothing else, and the rest of the program changes that state only through this interface, which
+// holds the asynchronous signals back while it does.
+class TerminalGuard {
+ public:
+  // Throws TermflagError when another guard holds the terminal, or when the settings of the
+  // terminal on standard input cannot be read or changed.
+  TerminalGuard();
+  ~TerminalGuard();
+  TerminalGuard(const TerminalGuard&) = delete;
+  TerminalGuard& operator=(const TerminalGuard&) = delete;
+
+  // Records a change about to be made to the terminal: undo is written when the terminal is given
+  // back, before the inverses of the earlier changes; redo when the program takes the terminal
+  // again after a stop, after the earlier changes. Either may be empty; what no longer fits the
+  // fixed space for them is left out.
+  void RecordChange(std::string_view redo, std::string_view undo);
+
+  // Writes to the terminal as WriteFully does, with the asynchronous signals held back, so that no
+  // handler writes into the middle of an escape sequence.
+  WriteResult Write(const char* bytes, size_t count, int32_t stallMilliseconds);
+
+  // Whether the window may have changed size since the last call: a SIGWINCH came, or the program
+  // continued after a stop, which also leaves unknown what the terminal shows.
+  bool TakeResize();
+
+  // Whether the output terminal has hung up, or failed.
+  bool HungUp() const;
+};
