@@ -1,14 +1,12 @@
 // The page around termflag's WebAssembly build: an xterm.js terminal is the console. Every tick of
-// a 33 ms timer runs one pass of the program and writes the bytes it presented to the terminal;
-// what the terminal reports (its mouse reports; touch drags turned into the same reports) waits
-// in the program's inbox for the next pass. With ?test in the address there is no timer: a test
+// a timer of the program's frame period hands the program the input that waited since the last
+// tick (the terminal's mouse reports; touch drags turned into the same reports), runs one pass and
+// writes the bytes it presented to the terminal. With ?test in the address there is no timer: a test
 // calls termflagPage.tick() and termflagPage.input() itself, so that it knows which pass reads
 // which input.
 "use strict";
 
 (() => {
-  // The interactive program's pause between passes.
-  const kTickMilliseconds = 33;
   // The font size the first measurement is made at; the fitted size replaces it at once.
   const kMeasureFontSize = 16;
   // Room kept free around the terminal, in CSS pixels.
@@ -238,7 +236,7 @@
       openTerminal();
       writeOutput();
       if (!testMode) {
-        timer = window.setInterval(tick, kTickMilliseconds);
+        timer = window.setInterval(tick, program._termflag_frame_period());
       }
       window.termflagPage = {
         term,

@@ -1,7 +1,7 @@
 // termflag in a browser page. The page's script calls these functions: termflag_start once, then
-// on each tick of its timer it puts the input waiting into the inbox, runs termflag_tick and
-// writes the bytes of termflag_take_output to its terminal. Nothing here waits: between two ticks
-// the page's own events run.
+// on each tick of its timer, every termflag_frame_period milliseconds, it puts the input waiting
+// into the inbox, runs termflag_tick and writes the bytes of termflag_take_output to its terminal.
+// Nothing here waits: between two ticks the page's own events run, and the timer is the pause.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -12,17 +12,19 @@
 #include <string>
 
 #include "app/application.h"
-#include "app/frame_loop.h"
+#include "app/frame_period.h"
 #include "app/report_exception.h"
+#include "app/size_notice.h"
 #include "console/web/web_console_device.h"
 
 namespace {
 
-// The device outlives the application on it, which outlives its frame loop.
+// The device outlives the application on it.
 struct WebRun {
-  WebConsoleDevice device;
+  WebConsoleDevice device{TermflagSizeNotice};
   Application app{device};
-  FrameLoop loop{app};
+  // Every tick but the first takes the input that waited since the pass before it.
+  bool passRun = false;
 };
 
 std::unique_ptr<WebRun> run;
@@ -65,11 +67,15 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int32_t termflag_start() {
   try {
     run = std::make_unique<WebRun>();
-    run->loop.SetUp();
   } catch (...) {
     EndRun(std::current_exception());
   }
   return run ? 0 : 1;
+}
+
+// The pause between two ticks, in milliseconds: the interactive program's frame period.
+EMSCRIPTEN_KEEPALIVE int32_t termflag_frame_period() {
+  return kFramePeriodMilliseconds;
 }
 
 // The size of the screen in cells, for the page's terminal.
@@ -96,13 +102,24 @@ EMSCRIPTEN_KEEPALIVE void termflag_feed(uint32_t count) {
   }
 }
 
-// One pass of the frame loop. Returns 0, or 1 when the run has ended.
+// The input waiting, read just before the pass that shows it, then one pass. Returns 0, or 1 when
+// the run has ended: by an error, or because the input held the key q.
 EMSCRIPTEN_KEEPALIVE int32_t termflag_tick() {
   if (!run) {
     return 1;
   }
   try {
-    run->loop.RunPass();
+    if (run->passRun) {
+      run->app.TakeInput();
+    }
+    if (run->app.QuitRequested()) {
+      run->device.TakeOutput(unsent);
+      run.reset();
+      report = "termflag has ended: q was pressed. Reload the page to start it again.\n";
+      return 1;
+    }
+    run->app.RunPass();
+    run->passRun = true;
   } catch (...) {
     EndRun(std::current_exception());
   }
@@ -125,8 +142,8 @@ EMSCRIPTEN_KEEPALIVE const char* termflag_output() {
   return taken.data();
 }
 
-// "Exception: <text>" or "Unknown exception was caught." with a line break once the run has
-// ended by an error; empty before.
+// How the run ended, with a line break: "Exception: <text>" or "Unknown exception was caught."
+// after an error, a sentence of its own after q; empty while it runs.
 EMSCRIPTEN_KEEPALIVE const char* termflag_report() {
   return report.c_str();
 }

@@ -53,6 +53,8 @@ test("the screen modes go out once, at the start; each pass is one synchronized 
 
 test("the inbox holds at most 64 KiB, until the next pass takes it", async () => {
   const program = await startProgram();
+  // The first pass runs before any input: it is the input after a pass that the next one reads.
+  assert.equal(program._termflag_tick(), 0);
   const capacity = program._termflag_inbox_room();
   assert.equal(capacity, 64 * 1024);
   feed(program, "\x1b[<0;23;58M" + "x".repeat(capacity - 11));
@@ -63,4 +65,13 @@ test("the inbox holds at most 64 KiB, until the next pass takes it", async () =>
   assert.equal(program._termflag_tick(), 0);
   assert.equal(program._termflag_inbox_room(), capacity);
   assert.equal(program._termflag_tick(), 0);
+});
+
+test("the key q ends the run at the next pass, with a sentence saying so", async () => {
+  const program = await startProgram();
+  assert.equal(program._termflag_tick(), 0);
+  feed(program, "xq");
+  assert.equal(program._termflag_tick(), 1);
+  assert.match(program.UTF8ToString(program._termflag_report()), /^termflag has ended: q was pressed/);
+  assert.equal(program._termflag_tick(), 1, "an ended run stays ended");
 });

@@ -152,14 +152,15 @@ for (const { name, records, passes } of kCases) {
         input += sgrReport(records[next], held);
         held = (records[next][3] & 1) !== 0;
       }
-      // The pass runs, and the test reads the terminal once xterm.js has parsed its bytes.
+      // The pass runs, taking the input of the pass before it; then its own input waits for the
+      // next pass, and the test reads the terminal once xterm.js has parsed the pass's bytes.
       await page.evaluate(
         (input) =>
           new Promise((resolve, reject) => {
-            window.termflagPage.input(input);
             if (!window.termflagPage.tick()) {
               reject(new Error("the run ended"));
             }
+            window.termflagPage.input(input);
             window.termflagPage.term.write("", resolve);
           }),
         input,

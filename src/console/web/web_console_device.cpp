@@ -4,19 +4,17 @@
 
 #include "console/terminal/screen_modes.h"
 
-WebConsoleDevice::WebConsoleDevice() : inbox(std::make_unique<char[]>(kInboxCapacity)) {
-  // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself.
-  encoder.utf8 = true;
-}
+WebConsoleDevice::WebConsoleDevice(SizeNoticeText sizeNotice)
+    : encoder(sizeNotice), inbox(std::make_unique<char[]>(kInboxCapacity)) {}
 
 void WebConsoleDevice::Open(int32_t width, int32_t height) {
-  encoder.terminalWidth = width;
-  encoder.terminalHeight = height;
-  outbox += ScreenModesOn();
+  window.width = width;
+  window.height = height;
+  outbox += ScreenModesOn(ScreenModeSet::kInteractive);
 }
 
 void WebConsoleDevice::Present(const GridView& grid) {
-  encoder.Encode(grid.cells, grid.width, grid.height, grid.cursorX, grid.cursorY, outbox);
+  encoder.Encode(grid, window, outbox);
 }
 
 void WebConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {

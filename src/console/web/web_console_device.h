@@ -22,7 +22,8 @@ class WebConsoleDevice : public ConsoleDevice {
   // heap.
   static constexpr size_t kInboxCapacity = 64 * 1024;
 
-  WebConsoleDevice();
+  // The size notice is for a terminal smaller than the grid, which the page never makes.
+  explicit WebConsoleDevice(SizeNoticeText sizeNotice);
 
   // Queues the screen modes, once: the terminal then reports the mouse in SGR form by itself.
   // The page makes the terminal width x height cells; the encoder takes that as its size.
@@ -31,8 +32,8 @@ class WebConsoleDevice : public ConsoleDevice {
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 
   // The screen Open asked for, which the page gives its terminal: 0 x 0 until then.
-  int32_t Width() const { return encoder.terminalWidth; }
-  int32_t Height() const { return encoder.terminalHeight; }
+  int32_t Width() const { return window.width; }
+  int32_t Height() const { return window.height; }
 
   // Where the page writes input bytes, and how many fit there before the next pass.
   char* InboxSpace() { return inbox.get() + inboxLength; }
@@ -46,6 +47,8 @@ class WebConsoleDevice : public ConsoleDevice {
 
  private:
   TerminalEncoder encoder;
+  // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself.
+  TerminalWindow window{0, 0, true};
   TerminalInputDecoder decoder;
   std::string outbox;
   std::unique_ptr<char[]> inbox;
