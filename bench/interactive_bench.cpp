@@ -1,14 +1,19 @@
 // The real program as a user meets it, in a tmux pane of 100 x 60 cells:
 //  - input latency: a press on the Wind slider's track is sent to the pane, and the pane is read
 //    every 2 ms until the slider's caption shows the value the press stands for; min / median /
-//    max over the trials, from the moment the report is handed to tmux;
+//    max over the trials, from the moment the report is handed to tmux. Both go through one tmux
+//    control-mode client, so that no tmux process is started per report or per look;
 //  - the CPU the idle program uses, from /proc, over 20 seconds, as a share of one core.
 // Each program given on the command line is measured in turn, so that an earlier build and this
 // one can be set side by side:  interactive_bench [TERMFLAG ...]  (default: the one built here).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +26,8 @@
 
 #include "app/control_panel_layout.h"
 #include "support/tmux_session.h"
+
+extern char** environ;
 
 namespace {
 
@@ -44,23 +51,121 @@ std::vector<Press> Presses() {
           {kSliderHandleLast, label + std::to_string(wind.maxValue)}};
 }
 
+// A tmux client in control mode on the session's server: commands go in as lines, and each answer
+// comes back between %begin and %end (or %error) lines, among notifications it skips.
+class ControlClient {
+ public:
+  explicit ControlClient(const TmuxSession& tmux) {
+    int input[2];
+    int output[2];
+    if (pipe(input) != 0 || pipe(output) != 0) {
+      return;
+    }
+    const std::vector<std::string> arguments = {
+        "tmux", "-u",     "-S", tmux.socket, "-f", tmux.configuration,
+        "-C",   "attach", "-t", tmux.target};
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, input[1]);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    if (posix_spawnp(&pid, "tmux", &actions, nullptr, argv.data(), environ) != 0) {
+      pid = -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    close(input[0]);
+    close(output[1]);
+    commands = input[1];
+    answers = output[0];
+  }
+  ~ControlClient() {
+    if (commands >= 0) {
+      close(commands);
+    }
+    if (answers >= 0) {
+      close(answers);
+    }
+    if (pid > 0) {
+      waitpid(pid, nullptr, 0);
+    }
+  }
+  ControlClient(const ControlClient&) = delete;
+  ControlClient& operator=(const ControlClient&) = delete;
+
+  // The lines of the command's answer; false if tmux refused it or went away.
+  bool Command(const std::string& command, std::vector<std::string>& lines) {
+    const std::string line = command + "\n";
+    if (write(commands, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+      return false;
+    }
+    lines.clear();
+    bool inAnswer = false;
+    for (std::string text; NextLine(text);) {
+      if (text.rfind("%begin", 0) == 0) {
+        inAnswer = true;
+      } else if (inAnswer && (text.rfind("%end", 0) == 0 || text.rfind("%error", 0) == 0)) {
+        return text.rfind("%end", 0) == 0;
+      } else if (inAnswer) {
+        lines.push_back(text);
+      }
+    }
+    return false;
+  }
+
+ private:
+  bool NextLine(std::string& line) {
+    for (;;) {
+      const size_t end = buffered.find('\n');
+      if (end != std::string::npos) {
+        line = buffered.substr(0, end);
+        buffered.erase(0, end + 1);
+        return true;
+      }
+      char chunk[65536];
+      const ssize_t count = read(answers, chunk, sizeof chunk);
+      if (count <= 0) {
+        return false;
+      }
+      buffered.append(chunk, static_cast<size_t>(count));
+    }
+  }
+
+  pid_t pid = -1;
+  int commands = -1;
+  int answers = -1;
+  std::string buffered;
+};
+
+// tmux's send-keys -H of the bytes.
+std::string SendBytesCommand(const std::string& target, const std::string& bytes) {
+  std::string command = "send-keys -t " + target + " -H";
+  for (const char byte : bytes) {
+    char hex[4];
+    std::snprintf(hex, sizeof hex, " %02x",
+                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
+    command += hex;
+  }
+  return command;
+}
+
 // The SGR report of the left button going down (or up) at a 0-based cell.
 std::string LeftButton(int32_t column, int32_t row, bool down) {
   return "\x1b[<0;" + std::to_string(column + 1) + ";" + std::to_string(row + 1) +
          (down ? "M" : "m");
 }
 
-// The row of the pane's text, or "" where the pane has fewer rows.
-std::string Row(const std::string& text, int32_t row) {
-  size_t from = 0;
-  for (int32_t i = 0; i < row; ++i) {
-    from = text.find('\n', from);
-    if (from == std::string::npos) {
-      return "";
-    }
-    ++from;
-  }
-  return text.substr(from, text.find('\n', from) - from);
+// Whether the row begins with the caption, and no further digit follows it ("Wind: 10" is not
+// "Wind: 100"). tmux leaves a row's trailing blanks out.
+bool ShowsCaption(const std::string& row, const std::string& caption) {
+  const std::string start = std::string(kSliderColumn, ' ') + caption;
+  return row.rfind(start, 0) == 0 && (row.size() == start.size() ||
+                                      !std::isdigit(static_cast<unsigned char>(row[start.size()])));
 }
 
 double Milliseconds(Clock::duration d) {
@@ -69,7 +174,11 @@ double Milliseconds(Clock::duration d) {
 
 void Latency(const TmuxSession& tmux, int32_t screenHeight) {
   const int32_t captionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], screenHeight);
+  const std::string look = "capture-pane -p -t " + tmux.target + " -S " +
+                           std::to_string(captionRow) + " -E " + std::to_string(captionRow);
   const std::vector<Press> presses = Presses();
+  ControlClient client(tmux);
+  std::vector<std::string> answer;
   // Presses land anywhere in the frame period, as a user's do.
   std::mt19937 random(20261220);
   std::uniform_int_distribution<int> stagger(0, 33);
@@ -78,17 +187,20 @@ void Latency(const TmuxSession& tmux, int32_t screenHeight) {
     const Press& press = presses[static_cast<size_t>(trial) % presses.size()];
     std::this_thread::sleep_for(std::chrono::milliseconds(stagger(random)));
     const Clock::time_point sent = Clock::now();
-    tmux.SendBytes(LeftButton(press.column, captionRow + 1, true));
+    client.Command(SendBytesCommand(tmux.target, LeftButton(press.column, captionRow + 1, true)),
+                   answer);
     bool shown = false;
     while (Clock::now() - sent < kTrialDeadline) {
-      if (Row(tmux.Capture(), captionRow).rfind("  " + press.caption + " ", 0) == 0) {
+      if (client.Command(look, answer) && !answer.empty() &&
+          ShowsCaption(answer.front(), press.caption)) {
         shown = true;
         break;
       }
       std::this_thread::sleep_for(kPoll);
     }
     const Clock::time_point seen = Clock::now();
-    tmux.SendBytes(LeftButton(press.column, captionRow + 1, false));
+    client.Command(SendBytesCommand(tmux.target, LeftButton(press.column, captionRow + 1, false)),
+                   answer);
     if (!shown) {
       std::printf("  trial %d: '%s' not shown within %.0f ms\n", trial, press.caption.c_str(),
                   Milliseconds(kTrialDeadline));

@@ -1,7 +1,5 @@
 #include "app/scene.h"
 
-#include <cstddef>
-
 #include "app/build_sphere.h"
 #include "app/create_flag.h"
 #include "app/interpolate.h"
@@ -24,21 +22,13 @@ constexpr int32_t kFlagRows = 4;
 constexpr int32_t kPoleFoot = 0;
 constexpr int32_t kPoleTop = 1;
 
-// Wireframe's transformed points, none-terminated, into a list of the same points.
-void CopyPoints(Vector4* const* from, std::vector<Vector4>& to) {
-  for (std::size_t i = 0; i < to.size(); ++i) {
-    to[i] = *from[i];
-  }
-}
-
 }  // namespace
 
 Scene::Scene(double startX, double startY) : ballX(startX), ballY(startY) {
   BuildSphere(ball);
   pole.AddPoint(0, 1, 0);
   pole.AddPoint(0, 3, 0);
-  ballPoints.resize(static_cast<std::size_t>(ball.pointCount));
-  polePoints.resize(static_cast<std::size_t>(pole.pointCount));
+  TransformBallAndPole();
 }
 
 void Scene::Turn(const DragMoves& moves) {
@@ -78,12 +68,13 @@ void Scene::TransformBallAndPole() {
                                     .Multiply(RotationZ(angleZ));
   ball.SetTransform(viewTransform);
   pole.SetTransform(viewTransform);
-  CopyPoints(ball.TransformedPoints(), ballPoints);
-  CopyPoints(pole.TransformedPoints(), polePoints);
+  ball.TransformedPoints();
+  pole.TransformedPoints();
 }
 
 // On the first pass the last pass's points are this pass's, so the pole stands still.
 void Scene::TakeAttachmentPoints() {
+  const std::vector<Vector4>& polePoints = pole.LastTransformedPoints();
   flagTop = polePoints[kPoleTop];
   flagBottom = Interpolate(polePoints[kPoleTop], polePoints[kPoleFoot], kFlagBottomFraction);
   if (firstPass) {

@@ -45,8 +45,8 @@ class Scene {
   double SimulationTime() const { return simulationTime; }
 
   // The pass's segments as pairs of points, for drawing: the ball's 54 and the pole's one.
-  const std::vector<Vector4>& BallSegments() const { return ballPoints; }
-  const std::vector<Vector4>& PoleSegments() const { return polePoints; }
+  const std::vector<Vector4>& BallSegments() const { return ball.LastTransformedPoints(); }
+  const std::vector<Vector4>& PoleSegments() const { return pole.LastTransformedPoints(); }
   // The flag's springs where its particles are now; none before the first Advance.
   const std::vector<Vector4>& FlagSegments();
 
@@ -70,8 +70,6 @@ class Scene {
   double angleZ = 0.0;
   double ballX;
   double ballY;
-  std::vector<Vector4> ballPoints;
-  std::vector<Vector4> polePoints;
   // Where the flag is fastened to the pole this pass and the last.
   Vector4 flagTop;
   Vector4 flagBottom;

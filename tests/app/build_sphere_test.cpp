@@ -47,8 +47,8 @@ std::vector<Segment> Segments() {
   Wireframe ball;
   BuildSphere(ball);
   std::vector<Segment> segments;
-  for (int32_t i = 0; i + 1 < ball.pointCount; i += 2) {
-    segments.push_back({*ball.points[i], *ball.points[i + 1]});
+  for (int32_t i = 0; i + 1 < ball.PointCount(); i += 2) {
+    segments.push_back({ball.PointAt(i), ball.PointAt(i + 1)});
   }
   return segments;
 }
@@ -62,10 +62,10 @@ bool IsRingSegment(const Segment& s) {
 TEST(BuildSphereTest, EveryPointLiesOnTheUnitSphereOnARingAndAMeridian) {
   Wireframe ball;
   BuildSphere(ball);
-  ASSERT_EQ(ball.pointCount, 108);
+  ASSERT_EQ(ball.PointCount(), 108);
   std::set<std::pair<int32_t, int32_t>> places;
-  for (int32_t i = 0; i < ball.pointCount; ++i) {
-    const Vector4& p = *ball.points[i];
+  for (int32_t i = 0; i < ball.PointCount(); ++i) {
+    const Vector4& p = ball.PointAt(i);
     EXPECT_NEAR(p.Length(), 1.0, 1e-15) << i;
     EXPECT_EQ(p.w, 1.0) << i;
     ASSERT_NE(RingOf(p), -1) << i << " at y " << p.y;
