@@ -12,19 +12,43 @@ int64_t Abs64(int64_t v) {
   return v < 0 ? -v : v;
 }
 
-LineInt128 FloorDiv(LineInt128 numerator, LineInt128 positiveDenominator) {
-  LineInt128 quotient = numerator / positiveDenominator;
+template <typename Wide>
+Wide FloorDiv(Wide numerator, Wide positiveDenominator) {
+  Wide quotient = numerator / positiveDenominator;
   if (numerator % positiveDenominator != 0 && numerator < 0) {
     --quotient;
   }
   return quotient;
 }
 
-LineInt128 CeilDiv(LineInt128 numerator, LineInt128 positiveDenominator) {
+template <typename Wide>
+Wide CeilDiv(Wide numerator, Wide positiveDenominator) {
   return -FloorDiv(-numerator, positiveDenominator);
 }
 
+// Extents below this keep every product below in 64 bits: (2^31 + 1) * 2^31 < 2^63. The scene's
+// segments are all far shorter; only segments between far-off coordinates take 128 bits.
+constexpr int64_t kNarrowExtent = int64_t{1} << 31;
+
 }  // namespace
+
+template <typename Wide>
+void ClippedLine::Start(int64_t first, int64_t nFirst, int64_t nLast) {
+  const int64_t c = da - 1 - da / 2;
+  if (db > 0) {
+    const Wide kFirst = CeilDiv<Wide>(Wide{nFirst} * da - c, db);
+    const Wide kLast = FloorDiv<Wide>((Wide{nLast} + 1) * da - 1 - c, db);
+    first = std::max<int64_t>(first, static_cast<int64_t>(kFirst));
+    last = std::min<int64_t>(last, static_cast<int64_t>(kLast));
+  }
+  k = first;
+  if (da > 0) {
+    n = static_cast<int64_t>(FloorDiv<Wide>(Wide{k} * db + c, Wide{da}));
+  }
+  // The error term after `first` steps, e0 - k * db + n * da, lies in [0, da) although its two
+  // products may each need the wide type.
+  error = static_cast<int64_t>(Wide{da / 2} - Wide{k} * db + Wide{n} * da);
+}
 
 // After the exchanges the walk runs along its longer ("major") axis a from (a0, b0) to
 // (a0 + da, b0 + bStep * db), with 0 <= db <= da; exactly 45 degrees is not steep.
@@ -72,20 +96,11 @@ ClippedLine::ClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t
     last = -1;
     return;
   }
-  const int64_t c = da - 1 - da / 2;
-  if (db > 0) {
-    const LineInt128 kFirst = CeilDiv(LineInt128{nFirst} * da - c, db);
-    const LineInt128 kLast = FloorDiv((LineInt128{nLast} + 1) * da - 1 - c, db);
-    first = std::max<int64_t>(first, static_cast<int64_t>(kFirst));
-    last = std::min<int64_t>(last, static_cast<int64_t>(kLast));
+  if (da < kNarrowExtent) {
+    Start<int64_t>(first, nFirst, nLast);
+  } else {
+    Start<LineInt128>(first, nFirst, nLast);
   }
-  k = first;
-  if (da > 0) {
-    n = static_cast<int64_t>(FloorDiv(LineInt128{k} * db + c, LineInt128{da}));
-  }
-  // The error term after `first` steps, e0 - k * db + n * da, lies in [0, da) although its two
-  // products may each exceed 64 bits.
-  error = static_cast<int64_t>(LineInt128{da / 2} - LineInt128{k} * db + LineInt128{n} * da);
 }
 
 bool ClippedLine::Next(int32_t& x, int32_t& y) {

@@ -15,6 +15,11 @@ class ClippedLine {
   bool Next(int32_t& x, int32_t& y);
 
  private:
+  // The interval of steps in the grid, and the walk's state at its first step, in the integer
+  // type that holds the products of the extents.
+  template <typename Wide>
+  void Start(int64_t first, int64_t nFirst, int64_t nLast);
+
   bool steep = false;  // the longer axis is the row
   int64_t a0 = 0;      // the walk's start on the longer axis
   int64_t b0 = 0;      // and on the shorter one

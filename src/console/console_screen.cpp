@@ -1,6 +1,8 @@
 #include "console/console_screen.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <new>
 
 #include "console/clipped_line.h"
@@ -17,11 +19,18 @@ ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t heigh
   cells = std::make_unique<ConsoleCell[]>(static_cast<size_t>(count));
 }
 
+// Whole cells, copied in blocks that double each time: a dozen block copies instead of a store per
+// field per cell. The unused byte stays 0, as the grid was made.
 void ConsoleScreen::Clear(char ch, uint16_t attr) {
   const int64_t total = CellCount();
-  for (int64_t i = 0; i < total; ++i) {
-    cells[i].asciiChar = ch;
-    cells[i].attributes = attr;
+  if (total == 0) {
+    return;
+  }
+  cells[0] = ConsoleCell{ch, 0, attr};
+  for (int64_t filled = 1; filled < total;) {
+    const int64_t copied = std::min(filled, total - filled);
+    std::memcpy(&cells[filled], &cells[0], static_cast<size_t>(copied) * sizeof(ConsoleCell));
+    filled += copied;
   }
 }
 

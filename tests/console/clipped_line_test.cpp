@@ -1,3 +1,6 @@
+// The clipped line walk, through the screen that draws with it: the cells it writes are checked
+// against a plain walk over every position, against the single-precision walk where that is exact,
+// and against the closed form across the whole 32-bit range.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -278,7 +281,7 @@ static std::string Describe(GridSize g, const Segment& s) {
 // Coverage per family: enough segments that every branch of the jump is taken many times.
 static constexpr int kSegmentsPerFamily = 1500;
 
-TEST(ConsoleScreenDrawLine, WritesTheCellsOfEachExample) {
+TEST(ClippedLine, WritesTheCellsOfEachExample) {
   struct Example {
     Segment segment;
     Cells cells;
@@ -314,7 +317,7 @@ TEST(ConsoleScreenDrawLine, WritesTheCellsOfEachExample) {
   }
 }
 
-TEST(ConsoleScreenDrawLine, SegmentsFarLongerThanTheGridWriteTheirCellsInIt) {
+TEST(ClippedLine, SegmentsFarLongerThanTheGridWriteTheirCellsInIt) {
   const GridSize grid{100, 60};
   Cells row0;
   Cells row7;
@@ -350,7 +353,7 @@ TEST(ConsoleScreenDrawLine, SegmentsFarLongerThanTheGridWriteTheirCellsInIt) {
   }
 }
 
-TEST(ConsoleScreenDrawLine, MatchesThePlainWalkOnRandomSegments) {
+TEST(ClippedLine, MatchesThePlainWalkOnRandomSegments) {
   SegmentSource source(20240611);
   for (const GridSize& grid : kGrids) {
     for (int i = 0; i < kSegmentsPerFamily; ++i) {
@@ -368,7 +371,7 @@ TEST(ConsoleScreenDrawLine, MatchesThePlainWalkOnRandomSegments) {
   }
 }
 
-TEST(ConsoleScreenDrawLine, MatchesTheSinglePrecisionWalkWhereThatIsExact) {
+TEST(ClippedLine, MatchesTheSinglePrecisionWalkWhereThatIsExact) {
   SegmentSource source(7);
   const GridSize grid{100, 60};
   for (int i = 0; i < kSegmentsPerFamily; ++i) {
@@ -377,7 +380,7 @@ TEST(ConsoleScreenDrawLine, MatchesTheSinglePrecisionWalkWhereThatIsExact) {
   }
 }
 
-TEST(ConsoleScreenDrawLine, MatchesTheClosedFormOnSegmentsAcrossThe32BitRange) {
+TEST(ClippedLine, MatchesTheClosedFormOnSegmentsAcrossThe32BitRange) {
   SegmentSource source(99);
   for (const GridSize& grid : kGrids) {
     for (int i = 0; i < 2 * kSegmentsPerFamily; ++i) {
