@@ -48,6 +48,7 @@ test: build
 bench: PACKAGES = bench
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
+	@echo "== bench/pass_summary.py"; python3 bench/pass_summary.py $(BUILD_DIR)
 
 # The whole test suite, the end-to-end programs in tmux included, and a replay of the soak's
 # script by termflag-replay, all built with AddressSanitizer (leak detection on) and

@@ -23,8 +23,10 @@ set_entries() {
     # The tests: GoogleTest, tmux, the terminal in which the end-to-end tests run termflag, and
     # python3 for the check of the include layers.
     test) echo "$(set_entries run) libgtest-dev tmux:tmux python3:python3" ;;
-    # The benchmarks, the one side by side with ncurses included.
-    bench) echo "$(set_entries run) libbenchmark-dev libncurses-dev" ;;
+    # The benchmarks, the one side by side with ncurses included; valgrind counts instructions a
+    # pass, tmux runs the program for the interactive measurements, python3 prints the summary.
+    bench) echo "$(set_entries run) libbenchmark-dev libncurses-dev valgrind:valgrind tmux:tmux" \
+      "python3:python3" ;;
     # The Debian package and its test: dpkg-shlibdeps, `file` (with which CPack finds the
     # binaries to give dpkg-shlibdeps), the man page reader and lintian.
     package) echo "$(set_entries run) dpkg-dev:dpkg-shlibdeps file:file man-db:man lintian:lintian" ;;
