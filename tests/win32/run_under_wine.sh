@@ -24,11 +24,15 @@ trap cleanup EXIT
 display_file="$WINEPREFIX/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
+# Xvfb writes its display number once it accepts clients.
+deadline=$((SECONDS + 60))
+until [ -s "$display_file" ]; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
   sleep 0.1
 done
-[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 
 wineboot -i >/dev/null 2>&1
