@@ -1,15 +1,27 @@
-// Runs the termflag-replay binary itself: its exit status and messages are its interface.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Runs the termflag-replay binary itself: its exit status and messages are its interface. The
+// command goes through the system's shell (sh, or cmd.exe on Windows), which joins standard error
+// to standard output.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
 namespace {
+
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
 
 struct Result {
   int status = -1;
@@ -19,7 +31,12 @@ struct Result {
 Result RunTool(const std::string& arguments) {
   const std::string command = std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1";
   Result result;
+#ifdef _WIN32
+  // Text mode: the tool's standard output, in text mode too, comes back with its CR LF as LF.
+  std::FILE* pipe = _popen(command.c_str(), "r");
+#else
   std::FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (pipe == nullptr) {
     return result;
   }
@@ -28,19 +45,36 @@ Result RunTool(const std::string& arguments) {
   while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
     result.output.append(chunk, n);
   }
+#ifdef _WIN32
+  result.status = _pclose(pipe);  // the command's exit code
+#else
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return result;
 }
 
 class ReplayToolTest : public ::testing::Test {
  protected:
+  // A directory of the test's own, new in the system's temporary directory.
   void SetUp() override {
-    char pattern[] = "/tmp/termflag-replay-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          temp / ("termflag-replay-test-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        dir = candidate.string();
+      }
+    }
+    ASSERT_FALSE(dir.empty()) << "no directory of its own in " << temp;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+  }
 
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir + "/" + name;
@@ -120,8 +154,8 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
 TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
   const std::string ansi = dir + "/run.ans";
   const std::string cast = dir + "/run.cast";
-  ASSERT_EQ(
-      RunTool("--frames 5 --ansi " + ansi + " --asciicast " + cast + " --out /dev/null").status, 0);
+  const std::string outputs = "--ansi " + ansi + " --asciicast " + cast + " --out " + kNullDevice;
+  ASSERT_EQ(RunTool("--frames 5 " + outputs).status, 0);
   const std::string stream = Read(ansi);
   EXPECT_EQ(stream.rfind("\x1b[?1049h", 0), 0u) << "starts on the alternate screen";
   EXPECT_NE(stream.find("3D Graphics and physics engine"), std::string::npos);

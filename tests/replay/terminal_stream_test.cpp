@@ -1,5 +1,6 @@
 #include "tools/replay/terminal_stream.h"
 
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "console/console_screen.h"
 #include "frame_check.h"
 #include "terminal_model.h"
+#include "tests/support/written_text.h"
 #include "tools/replay/asciicast_writer.h"
 #include "tools/replay/replay_session.h"
 
@@ -71,18 +73,13 @@ TEST(AsciicastWriterTest, EscapesWhatAJsonStringCannotHold) {
 }
 
 TEST(AsciicastWriterTest, WritesAHeaderThenOneEventALine) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  {
+  const std::string text = WrittenText([](std::FILE* out) {
     AsciicastWriter writer(out, 100, 60);
     writer.Output(0.0, "\x1b[H");
     writer.Output(0.033, "x");
-  }
-  std::fclose(out);
-  EXPECT_EQ(std::string(text, size),
+  });
+  EXPECT_EQ(text,
             "{\"version\": 2, \"width\": 100, \"height\": 60}\n"
             "[0.000, \"o\", \"\\u001b[H\"]\n"
             "[0.033, \"o\", \"x\"]\n");
-  std::free(text);
 }
