@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # termflag.exe in a real Wine console window: drags the Wind slider to its right end and the ball a
-# few cells with the X mouse, then checks a screenshot against the console's cells, and closes the
-# window. Needs Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and
-# ImageMagick; tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
+# few cells with the X mouse, checks screenshots against the console's cells before and after, and
+# closes the window. Wine paints the window some time after the cells are written: each check is
+# repeated, with a new screenshot and cell dump, until it holds or its deadline passes. Needs
+# Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and ImageMagick;
+# tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
 #   console_window_test.sh TERMFLAG_EXE CONSOLE_CELLS_EXE
 set -euo pipefail
 termflag_exe=$1
