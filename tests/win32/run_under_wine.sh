@@ -16,6 +16,13 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # The server keeps its socket and lock in a directory of the temporary directory, whose name
+  # the prefix records in its file "wineserver".
+  local server_dir
+  server_dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+  if [[ "$server_dir" =~ ^wine-[A-Za-z0-9]+$ ]]; then
+    rm -rf "${TMPDIR:-/tmp}/$server_dir"
+  fi
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
