@@ -1,24 +1,18 @@
 #include "app/report_exception.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <new>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "base/termflag_error.h"
+#include "support/written_text.h"
 
 namespace {
 
 std::string Report(std::exception_ptr error) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  ReportException(error, out);
-  std::fclose(out);
-  std::string result(text, size);
-  std::free(text);
-  return result;
+  return WrittenText([&](std::FILE* out) { ReportException(error, out); });
 }
 
 template <typename E>

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "console_cells: cannot close the console window\n");
       return 1;
     }
-    if (process == nullptr || WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) {
+    if (process == nullptr || WaitForSingleObject(process, 60000) != WAIT_OBJECT_0) {
       std::fprintf(stderr, "console_cells: termflag.exe did not end when its window closed\n");
       return 1;
     }

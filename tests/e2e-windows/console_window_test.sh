@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # termflag.exe in a real Wine console window: drags the Wind slider to its right end and the ball a
-# few cells with the X mouse, then checks a screenshot against the console's cells, and closes the
-# window. Needs Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and
-# ImageMagick; tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
+# few cells with the X mouse, checks screenshots against the console's cells before and after, and
+# closes the window. Wine paints the window some time after the cells are written: each check is
+# repeated, with a new screenshot and cell dump, until it holds or its deadline passes. Needs
+# Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and ImageMagick;
+# tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
 #   console_window_test.sh TERMFLAG_EXE CONSOLE_CELLS_EXE
 set -euo pipefail
 termflag_exe=$1
@@ -35,26 +37,40 @@ cell_dump() {
   wine "$cells_exe" "$work/$1.txt" </dev/null >/dev/null 2>&1
 }
 row() { sed -n "$(($2 + 1))p" "$work/$1.txt"; }
-attr_row() { sed -n "$(($2 + 61))p" "$work/$1.txt"; }
 
-started=
-for _ in $(seq 150); do
-  if cell_dump start && row start 56 | grep -q "^  Wind: 26 "; then
-    started=1
-    break
-  fi
-  sleep 0.2
-done
-[ -n "$started" ] || fail "termflag.exe did not show its sliders"
+# eventually SECONDS WHAT CHECK [ARGS...]: runs CHECK until it succeeds. A CHECK that does not
+# succeed leaves the reason in $why; when SECONDS have passed, the test fails with WHAT and that
+# reason, keeping the last screenshot and cell dump.
+why=
+eventually() {
+  local end=$((SECONDS + $1)) what=$2
+  shift 2
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || fail "$what: $why"
+    sleep 0.1
+  done
+}
 
-window=$(xdotool search --name 'termflag\.exe' | head -n1)
-[ -n "$window" ] || fail "no console window"
-eval "$(xdotool getwindowgeometry --shell "$window")"
-origin_x=$X
-origin_y=$Y
-cell_w=$((WIDTH / 100))
-cell_h=$((HEIGHT / 60))
-[ "$cell_w" -gt 0 ] && [ "$cell_h" -gt 0 ] || fail "window of ${WIDTH}x${HEIGHT} pixels"
+sliders_shown() {
+  cell_dump start || { why="the console's cells could not be read"; return 1; }
+  row start 56 | grep -q "^  Wind: 26 " || { why="row 56 reads '$(row start 56 | cut -c1-30)'"; return 1; }
+}
+eventually 60 "termflag.exe did not show its sliders" sliders_shown
+
+# The console window's place and its cell size. Wine shows the window at its default size first
+# and resizes it to 100 x 60 cells after the program has set the size.
+window_found() {
+  local window
+  window=$(xdotool search --name 'termflag\.exe' 2>/dev/null | head -n1)
+  [ -n "$window" ] || { why="no console window"; return 1; }
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  [ $((WIDTH % 100)) -eq 0 ] && [ $((HEIGHT % 60)) -eq 0 ] && [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] ||
+    { why="a window of ${WIDTH}x${HEIGHT} pixels, not 100 x 60 cells"; return 1; }
+  origin_x=$X
+  origin_y=$Y
+  cell_w=$((WIDTH / 100))
+  cell_h=$((HEIGHT / 60))
+}
 
 screenshot() { import -window root "$work/$1.png"; }
 
@@ -77,94 +93,106 @@ pole_in_screenshot() {
                     END { if (n) printf "%d %d %d\n", sx * 10 / n, sy * 10 / n, n; else print "none" }'
 }
 
-cell_x() { echo $((origin_x + $1 * cell_w + cell_w / 2)); }
-cell_y() { echo $((origin_y + $1 * cell_h + cell_h / 2)); }
-
-# drag FROM_COL FROM_ROW TO_COL TO_ROW: left button pressed, moved a cell at a time, released.
-drag() {
-  local col=$1 r=$2
-  xdotool mousemove "$(cell_x "$col")" "$(cell_y "$r")"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep 0.1
-  while [ "$col" -ne "$3" ] || [ "$r" -ne "$4" ]; do
-    [ "$col" -lt "$3" ] && col=$((col + 1))
-    [ "$col" -gt "$3" ] && col=$((col - 1))
-    [ "$r" -lt "$4" ] && r=$((r + 1))
-    [ "$r" -gt "$4" ] && r=$((r - 1))
-    xdotool mousemove "$(cell_x "$col")" "$(cell_y "$r")"
-    sleep 0.05
-  done
-  sleep 0.1
-  xdotool mouseup 1
-  sleep 0.1
-}
-
-screenshot before
-cell_dump before
-read -r pole_x0 pole_y0 _ < <(pole_in_dump before)
-[ "$pole_x0" != none ] || fail "no pole on the screen"
-
-# The Wind handle stands at column 8 of row 57; the track ends at column 22.
-drag 8 57 30 57
-# The ball is centred 13 rows below the screen's centre (50, 30).
-drag 50 43 58 40
-sleep 1
-screenshot after
-cell_dump after
-
-# 1. The cells say what the drags did.
-row after 56 | grep -q "^  Wind: 100 " || fail "Wind caption after the drag: '$(row after 56 | cut -c1-30)'"
-read -r pole_x1 pole_y1 _ < <(pole_in_dump after)
-[ "$pole_x1" != none ] || fail "no pole after the drag"
-[ $((pole_x1 - pole_x0)) -ge 40 ] || fail "pole moved from x ${pole_x0} to ${pole_x1} (tenths of a cell)"
-
-# 2. The window shows those cells: where the still parts of the screen (texts, sliders) hold a
-# character the screenshot has ink, and where they hold a blank it has none.
-check_ink() {
-  local name=$1
-  cells "$name" | awk -v dump="$work/$name.txt" '
+# ink_matches NAME: where the still parts of the screen (texts, sliders) hold a character,
+# screenshot NAME has ink, and where they hold a blank it has none.
+ink_matches() {
+  local name=$1 mismatches
+  mismatches=$(cells "$name" | awk -v dump="$work/$name.txt" '
     BEGIN { for (r = 0; r < 60; ++r) { getline line < dump; text[r] = line } }
     ($2 <= 6 || ($2 >= 44 && $2 <= 58 && $1 <= 24) || ($2 == 57 && $1 >= 86)) {
       ch = substr(text[$2], $1 + 1, 1); ink = ($3 + $4 + $5) > 0
       # The frame counter changes between the dump and the screenshot; only its label is still.
       if ($2 == 57 && $1 >= 93) next
-      if ((ch != " ") != ink) { printf "cell (%d, %d) holds \"%s\" but shows %s\n", $1, $2, ch, ink ? "ink" : "nothing"; bad++ }
+      if ((ch != " ") != ink) { printf "cell (%d, %d) holds \"%s\" but shows %s; ", $1, $2, ch, ink ? "ink" : "nothing"; bad++ }
     }
-    END { exit (bad > 0) }' || fail "screenshot '$name' does not match the console's cells"
+    END { if (bad) printf "%d cells differ", bad }')
+  [ -z "$mismatches" ] || { why="screenshot '$name' does not match the console's cells: ${mismatches:0:300}"; return 1; }
 }
-check_ink before
-check_ink after
 
-# 3. The caption's characters look like the same characters elsewhere on the screen: the "1" and
-# "0"s of "Wind: 100" like those of "Spring Constant: 148" (column 19, row 50) and "Drag: 10"
-# (column 9, row 47), all bright white.
+# shown NAME: the window, a screenshot NAME and then the cells as $work/NAME.txt; the screenshot
+# shows those cells.
+shown() {
+  window_found || return 1
+  screenshot "$1"
+  cell_dump "$1" || { why="the console's cells could not be read"; return 1; }
+  ink_matches "$1"
+}
+
+# The window is painted: the screenshot shows the cells, the pole among them.
+before_shown() {
+  shown before || return 1
+  read -r pole_x0 pole_y0 _ < <(pole_in_dump before)
+  [ "$pole_x0" != none ] || { why="no pole in the cells"; return 1; }
+  read -r shot_x0 _ _ < <(pole_in_screenshot before)
+  [ "$shot_x0" != none ] || { why="no dark grey pole in the screenshot"; return 1; }
+  # The caption "Wind: 26" ends at column 9; column 10 is blank until the value has three digits.
+  cells before | awk '$1 == 10 && $2 == 56 { ink = ($3 + $4 + $5) > 0 } END { exit ink }' ||
+    { why="column 10 of row 56 is not blank"; return 1; }
+}
+eventually 60 "the window did not show the console's cells" before_shown
+
+cell_x() { echo $((origin_x + $1 * cell_w + cell_w / 2)); }
+cell_y() { echo $((origin_y + $1 * cell_h + cell_h / 2)); }
+
+# drag FROM_COL FROM_ROW TO_COL TO_ROW: left button pressed, moved a cell at a time, released.
+# Each move waits until the X pointer stands where it was sent; the console turns the X events
+# into input records in their order, and termflag handles every record, so no pause is needed.
+drag() {
+  local col=$1 r=$2
+  xdotool mousemove --sync "$(cell_x "$col")" "$(cell_y "$r")"
+  xdotool mousedown 1
+  while [ "$col" -ne "$3" ] || [ "$r" -ne "$4" ]; do
+    [ "$col" -lt "$3" ] && col=$((col + 1))
+    [ "$col" -gt "$3" ] && col=$((col - 1))
+    [ "$r" -lt "$4" ] && r=$((r + 1))
+    [ "$r" -gt "$4" ] && r=$((r - 1))
+    xdotool mousemove --sync "$(cell_x "$col")" "$(cell_y "$r")"
+  done
+  xdotool mouseup 1
+}
+
+# The Wind handle stands at column 8 of row 57; the track ends at column 22.
+drag 8 57 30 57
+wind_at_100() {
+  cell_dump wind || { why="the console's cells could not be read"; return 1; }
+  row wind 56 | grep -q "^  Wind: 100 " || { why="row 56 reads '$(row wind 56 | cut -c1-30)'"; return 1; }
+}
+eventually 60 "the Wind caption after the drag" wind_at_100
+
+# The ball is centred 13 rows below the screen's centre (50, 30).
+drag 50 43 58 40
+
 glyph() { convert "$work/$1.png" -crop "${cell_w}x${cell_h}+$((origin_x + $2 * cell_w))+$((origin_y + $3 * cell_h))" +repage "$work/glyph-$2-$3.png"; echo "$work/glyph-$2-$3.png"; }
 same_glyph() {
   local differing
   differing=$(compare -metric AE "$(glyph after "$1" "$2")" "$(glyph after "$3" "$4")" null: 2>&1 || true)
-  [ "$differing" = 0 ] || fail "glyph at ($1, $2) differs from the one at ($3, $4) in $differing pixels"
+  [ "$differing" = 0 ] || { why="glyph at ($1, $2) differs from the one at ($3, $4) in $differing pixels"; return 1; }
 }
-row after 50 | grep -q "^  Spring Constant: 148 " || fail "Spring Constant caption changed"
-row after 47 | grep -q "^  Drag: 10 " || fail "Drag caption changed"
-same_glyph 8 56 19 50
-same_glyph 9 56 9 47
-same_glyph 10 56 9 47
-# And the caption is one cell longer than before: "Wind: 26" ends at column 9.
-cells before | awk '$1 == 10 && $2 == 56 { ink = ($3 + $4 + $5) > 0 } END { exit ink }' || fail "column 10 of row 56 was not blank before"
 
+# 1. The cells say what the drags did: Wind at 100, the others as they were, the pole moved.
+# 2. The window shows those cells.
+# 3. The caption's characters look like the same characters elsewhere on the screen: the "1" and
+#    "0"s of "Wind: 100" like those of "Spring Constant: 148" (column 19, row 50) and "Drag: 10"
+#    (column 9, row 47), all bright white.
 # 4. The pole moved in the window as in the cells.
-read -r shot_x0 _ _ < <(pole_in_screenshot before)
-read -r shot_x1 _ _ < <(pole_in_screenshot after)
-[ "$shot_x0" != none ] && [ "$shot_x1" != none ] || fail "no dark grey pole in the screenshots"
-[ $((shot_x1 - shot_x0)) -ge 40 ] || fail "pole in the window moved from x ${shot_x0} to ${shot_x1}"
+after_shown() {
+  shown after || return 1
+  row after 56 | grep -q "^  Wind: 100 " || { why="Wind caption: '$(row after 56 | cut -c1-30)'"; return 1; }
+  row after 50 | grep -q "^  Spring Constant: 148 " || { why="Spring Constant caption: '$(row after 50 | cut -c1-30)'"; return 1; }
+  row after 47 | grep -q "^  Drag: 10 " || { why="Drag caption: '$(row after 47 | cut -c1-30)'"; return 1; }
+  read -r pole_x1 pole_y1 _ < <(pole_in_dump after)
+  [ "$pole_x1" != none ] || { why="no pole in the cells"; return 1; }
+  [ $((pole_x1 - pole_x0)) -ge 40 ] || { why="the pole in the cells moved from x ${pole_x0} to ${pole_x1} (tenths of a cell)"; return 1; }
+  same_glyph 8 56 19 50 && same_glyph 9 56 9 47 && same_glyph 10 56 9 47 || return 1
+  read -r shot_x1 _ _ < <(pole_in_screenshot after)
+  [ "$shot_x1" != none ] || { why="no dark grey pole in the screenshot"; return 1; }
+  [ $((shot_x1 - shot_x0)) -ge 40 ] || { why="the pole in the window moved from x ${shot_x0} to ${shot_x1}"; return 1; }
+}
+eventually 60 "after the drags" after_shown
 
 # 5. Closing the window ends the program.
 wine "$cells_exe" "$work/end.txt" --close </dev/null >/dev/null 2>&1 || fail "closing the window did not end termflag.exe"
-for _ in $(seq 50); do
-  kill -0 "$console_pid" 2>/dev/null || break
-  sleep 0.2
-done
-if kill -0 "$console_pid" 2>/dev/null; then fail "the console window stayed open"; fi
+console_ended() { ! kill -0 "$console_pid" 2>/dev/null || { why="wineconsole still runs"; return 1; }; }
+eventually 60 "the console window stayed open" console_ended
 console_pid=
 echo "windows console e2e: Wind 26 -> 100, pole x ${pole_x0} -> ${pole_x1} tenths; screenshot matches; window closed"

@@ -8,8 +8,9 @@
 set -euo pipefail
 windows_replay=$1
 linux_replay=$2
-passes=100
-# Passes that must agree bit for bit, cells and particles; the runs currently part at pass 55.
+# Long enough to see both part: the particles currently at pass 55, the cells at pass 123.
+passes=150
+# Passes that must agree bit for bit, cells and particles.
 must_agree=30
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/termflag-replay.XXXXXX")

@@ -124,7 +124,11 @@ TEST(ReplayScenariosTest, EachMovesWhatItsNameSays) {
   EXPECT_EQ(slider.ballLeftmost, slider.ballRightmost);
 
   EXPECT_EQ(rotation.windCaptions, idle.windCaptions);
-  EXPECT_LE(rotation.ballRightmost - rotation.ballLeftmost, 1);
+  // The turning wireframe moves its outermost dots by a column, and the flag, drawn over the ball,
+  // hides one of them now and then: the middle of the dots shown wanders by up to two columns
+  // while the ball stays put. Which dots the flag hides depends, after the first passes, on the
+  // last bit of the C library's sine and cosine: Windows' differ from glibc's.
+  EXPECT_LE(rotation.ballRightmost - rotation.ballLeftmost, 2);
   EXPECT_GT(rotation.framesWithOtherBallDots, 250);
 
   EXPECT_EQ(ball.windCaptions, idle.windCaptions);

@@ -10,6 +10,7 @@
 #include "console/console_screen.h"
 #include "physics/physics_world.h"
 #include "replay/frame_dump.h"
+#include "support/written_text.h"
 
 namespace {
 
@@ -23,18 +24,13 @@ ReplayScript ScriptOf(const std::string& text) {
 
 // Everything the dump writers produce for the latest pass of the session.
 std::string Dump(ReplaySession& session, bool particles) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.Screen().Width(),
-                 session.app.Screen().Height());
-  if (particles) {
-    WriteParticleDump(out, *session.app.GetScene().Flag());
-  }
-  std::fclose(out);
-  std::string result(text, size);
-  std::free(text);
-  return result;
+  return WrittenText([&](std::FILE* out) {
+    WriteFrameDump(out, session.passesRun - 1, session.frame.data(), session.app.Screen().Width(),
+                   session.app.Screen().Height());
+    if (particles) {
+      WriteParticleDump(out, *session.app.GetScene().Flag());
+    }
+  });
 }
 
 std::string Line(const std::string& dump, int index) {

@@ -1,11 +1,18 @@
-// Runs the termflag-replay binary itself: its exit status and messages are its interface.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Runs the termflag-replay binary itself: its exit status and messages are its interface. The
+// command goes through the system's shell (sh, or cmd.exe on Windows), which joins standard error
+// to standard output.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -16,17 +23,30 @@ namespace {
 
 using namespace std::string_literals;
 
+#ifdef _WIN32
+constexpr const char* kNullDevice = "NUL";
+#else
+constexpr const char* kNullDevice = "/dev/null";
+#endif
+
 struct Result {
   int status = -1;
   std::string output;  // standard output and standard error together
 };
 
-// `redirection` applies to standard output after standard error has joined the pipe.
-Result RunTool(const std::string& arguments, const std::string& redirection = "") {
+// `redirection` applies to standard output after standard error has joined the pipe; `prelude`
+// is a shell command run before the tool.
+Result RunTool(const std::string& arguments, const std::string& redirection = "",
+               const std::string& prelude = "") {
   const std::string command =
-      std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1 " + redirection;
+      prelude + std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1 " + redirection;
   Result result;
+#ifdef _WIN32
+  // Text mode: the tool's standard output, in text mode too, comes back with its CR LF as LF.
+  std::FILE* pipe = _popen(command.c_str(), "r");
+#else
   std::FILE* pipe = popen(command.c_str(), "r");
+#endif
   if (pipe == nullptr) {
     return result;
   }
@@ -35,8 +55,12 @@ Result RunTool(const std::string& arguments, const std::string& redirection = ""
   while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0) {
     result.output.append(chunk, n);
   }
+#ifdef _WIN32
+  result.status = _pclose(pipe);  // the command's exit code
+#else
   const int status = pclose(pipe);
   result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
   return result;
 }
 
@@ -61,12 +85,25 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 
 class ReplayToolTest : public ::testing::Test {
  protected:
+  // A directory of the test's own, new in the system's temporary directory.
   void SetUp() override {
-    char pattern[] = "/tmp/termflag-replay-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path();
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
+      const std::filesystem::path candidate =
+          temp / ("termflag-replay-test-" + std::to_string(random()));
+      std::error_code error;
+      if (std::filesystem::create_directory(candidate, error)) {
+        dir = candidate.string();
+      }
+    }
+    ASSERT_FALSE(dir.empty()) << "no directory of its own in " << temp;
   }
-  void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+  void TearDown() override {
+    std::error_code error;
+    std::filesystem::remove_all(dir, error);
+  }
 
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir + "/" + name;
@@ -105,13 +142,14 @@ TEST_F(ReplayToolTest, DumpsTheLastPassByDefault) {
 
 TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   const std::string script = Write("bad.txt", "@ 1\nmouse 1 2 1\nwiggle\n");
-  const std::string nul = Write("nul.txt", "@ 1\nmouse 3\0junk 57 1\n"s);
+  // Not "nul.txt": Windows takes that name for its null device.
+  const std::string nul = Write("nul-byte.txt", "@ 1\nmouse 3\0junk 57 1\n"s);
   const std::string out = dir + "/dump.txt";
   struct Case {
     std::string arguments;
     std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"--script " + script + " --out " + out,
        "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\" or \"key\"\n"},
       {"--bogus", "termflag-replay: unknown option '--bogus' (see --help)\n"},
@@ -122,11 +160,18 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
            "/no/such/dir/dump.txt': No such file or directory\n"},
       {"--script " + nul + " --out " + out,
        "termflag-replay: " + nul + ": line 2: expected a line without NUL bytes\n"},
-      {"--script " + dir + " --out " + out,
-       "termflag-replay: " + dir + ": cannot read line 1: Is a directory\n"},
-      {"--script /dev/zero --out " + out,
-       "termflag-replay: /dev/zero: line 1: expected a line without NUL bytes\n"},
   };
+#ifdef _WIN32
+  // Windows does not open a directory as a file at all.
+  cases.push_back({"--script " + dir + " --out " + out,
+                   "termflag-replay: cannot read script '" + dir + "': Permission denied\n"});
+#else
+  // POSIX opens a directory, and the first read fails; /dev/zero never ends a line.
+  cases.push_back({"--script " + dir + " --out " + out,
+                   "termflag-replay: " + dir + ": cannot read line 1: Is a directory\n"});
+  cases.push_back({"--script /dev/zero --out " + out,
+                   "termflag-replay: /dev/zero: line 1: expected a line without NUL bytes\n"});
+#endif
   for (const Case& c : cases) {
     const Result r = RunTool(c.arguments);
     EXPECT_NE(r.status, 0) << c.arguments;
@@ -140,6 +185,8 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
 TEST_F(ReplayToolTest, AScriptTooLargeToHoldIsAnErrorNamingIt) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "the memory limit is set with a POSIX shell's ulimit";
 #else
   const std::string path = dir + "/large.txt";
   {
@@ -149,19 +196,9 @@ TEST_F(ReplayToolTest, AScriptTooLargeToHoldIsAnErrorNamingIt) {
       large << "mouse 1 2 1\n";
     }
   }
-  const std::string command =
-      "ulimit -v 40000; " + std::string(TERMFLAG_REPLAY_PATH) + " --script " + path + " 2>&1";
-  std::FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  std::string output;
-  char chunk[4096];
-  for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) {
-    output.append(chunk, n);
-  }
-  const int status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status)) << output;
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(output, "termflag-replay: cannot hold the script '" + path + "': out of memory\n");
+  const Result r = RunTool("--script " + path, "", "ulimit -v 40000; ");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.output, "termflag-replay: cannot hold the script '" + path + "': out of memory\n");
 #endif
 }
 
@@ -211,6 +248,10 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
 // Every frame and every particle's bits of the scenarios at five passes, against the dumps checked
 // in beside this test (tests/replay/golden/README.md says how they were made).
 TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the dumps hold the bits of glibc's sin and cos, which mingw-w64's part from; "
+                  "windows_replay_matches_linux compares the two builds where they agree";
+#endif
   for (const ReplayScenario& scenario : ReplayScenarios()) {
     const Result r =
         RunTool("--scenario " + scenario.name + " --frames 300 --dump 0,1,99,199,299 --particles");
@@ -224,8 +265,8 @@ TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
 TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
   const std::string ansi = dir + "/run.ans";
   const std::string cast = dir + "/run.cast";
-  ASSERT_EQ(
-      RunTool("--frames 5 --ansi " + ansi + " --asciicast " + cast + " --out /dev/null").status, 0);
+  const std::string outputs = "--ansi " + ansi + " --asciicast " + cast + " --out " + kNullDevice;
+  ASSERT_EQ(RunTool("--frames 5 " + outputs).status, 0);
   const std::string stream = Read(ansi);
   EXPECT_EQ(stream.rfind("\x1b[?1049h", 0), 0u) << "starts on the alternate screen";
   EXPECT_NE(stream.find("3D Graphics and physics engine"), std::string::npos);

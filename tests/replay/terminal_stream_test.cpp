@@ -1,5 +1,7 @@
 #include "replay/terminal_stream.h"
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include "replay/replay_session.h"
 #include "support/frame_check.h"
 #include "support/terminal_model.h"
+#include "support/written_text.h"
 
 namespace {
 
@@ -86,18 +89,13 @@ TEST(AsciicastWriterTest, EscapesWhatAJsonStringCannotHold) {
 }
 
 TEST(AsciicastWriterTest, WritesAHeaderThenOneEventALine) {
-  char* text = nullptr;
-  std::size_t size = 0;
-  std::FILE* out = open_memstream(&text, &size);
-  {
+  const std::string text = WrittenText([](std::FILE* out) {
     AsciicastWriter writer(out, 100, 60);
     writer.Output(0.0, "\x1b[H");
     writer.Output(0.033, "x");
-  }
-  std::fclose(out);
-  EXPECT_EQ(std::string(text, size),
+  });
+  EXPECT_EQ(text,
             "{\"version\": 2, \"width\": 100, \"height\": 60}\n"
             "[0.000, \"o\", \"\\u001b[H\"]\n"
             "[0.033, \"o\", \"x\"]\n");
-  std::free(text);
 }

@@ -16,6 +16,13 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
+  # The server keeps its socket and lock in a directory of the temporary directory, whose name
+  # the prefix records in its file "wineserver".
+  local server_dir
+  server_dir=$(cat "$WINEPREFIX/wineserver" 2>/dev/null || true)
+  if [[ "$server_dir" =~ ^wine-[A-Za-z0-9]+$ ]]; then
+    rm -rf "${TMPDIR:-/tmp}/$server_dir"
+  fi
   rm -rf "$WINEPREFIX"
 }
 trap cleanup EXIT
@@ -24,11 +31,15 @@ trap cleanup EXIT
 display_file="$WINEPREFIX/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" 2>/dev/null &
 xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$display_file" ] && break
+# Xvfb writes its display number once it accepts clients.
+deadline=$((SECONDS + 60))
+until [ -s "$display_file" ]; do
+  if ! kill -0 "$xvfb_pid" 2>/dev/null || [ "$SECONDS" -ge "$deadline" ]; then
+    echo "Xvfb did not start" >&2
+    exit 1
+  fi
   sleep 0.1
 done
-[ -s "$display_file" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$display_file")"
 
 wineboot -i >/dev/null 2>&1

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <vector>
 
 // A console as a user might have it: line editing, echo, Ctrl+C processing, insert and QuickEdit
@@ -115,7 +116,8 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
     device.Open(100, 60);
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
     // Handlers run on a thread of their own, the device's first (the last registered).
-    for (int i = 0; i < 500 && !controlEventSeen; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!controlEventSeen && std::chrono::steady_clock::now() < deadline) {
       Sleep(10);
     }
     ASSERT_TRUE(controlEventSeen);
