@@ -333,7 +333,8 @@ TEST_F(TermflagFaults, ABurstOfInterruptCharactersStillGivesTheTerminalBack) {
     }
     burst += std::string(kFloodBytes, 'c');
     for (int32_t run = 0; run < runs; ++run) {
-      SCOPED_TRACE(testing::Message() << "byte " << static_cast<int>(c.character) << " run " << run);
+      SCOPED_TRACE(testing::Message()
+                   << "byte " << static_cast<int>(c.character) << " run " << run);
       char pattern[] = "/tmp/termflag-burst-XXXXXX";
       ASSERT_NE(mkdtemp(pattern), nullptr);
       const std::string directory = pattern;
@@ -376,8 +377,8 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   ASSERT_GE(firstFrame, 0);
   ASSERT_GE(lastFrame, firstFrame);
   const double passesPerSecond = (lastFrame - firstFrame) / seconds;
-  std::printf("resize storm: %d passes in %.2f s, %.1f a second\n", lastFrame - firstFrame,
-              seconds, passesPerSecond);
+  std::printf("resize storm: %d passes in %.2f s, %.1f a second\n", lastFrame - firstFrame, seconds,
+              passesPerSecond);
   // One pass and a 33 ms pause each: at most 30 a second, and some slack for reading the counter.
   EXPECT_LE(passesPerSecond, 36.0);
   EXPECT_TRUE(Running(pid));

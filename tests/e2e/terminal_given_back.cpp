@@ -15,9 +15,10 @@ std::string ReportingShell(const std::string& name, const std::string& program,
 }
 
 std::string ReportingToFilesShell(const std::string& program, const std::string& directory) {
-  return "trap : INT QUIT; ulimit -c 0; '" + program + "'; status=$?; trap '' INT QUIT; stty -a >'" +
-         directory + "/stty'; echo $status >'" + directory + "/status.new'; mv '" + directory +
-         "/status.new' '" + directory + "/status'; exec sleep 100000";
+  return "trap : INT QUIT; ulimit -c 0; '" + program +
+         "'; status=$?; trap '' INT QUIT; stty -a >'" + directory + "/stty'; echo $status >'" +
+         directory + "/status.new'; mv '" + directory + "/status.new' '" + directory +
+         "/status'; exec sleep 100000";
 }
 
 // stty -a shows a cooked terminal.
@@ -67,8 +68,7 @@ void ExpectTerminalGivenBackToFiles(const TmuxSession& tmux, const std::string& 
   EXPECT_EQ(reportedStatus, exitStatus + "\n");
   ExpectCookedSettings(settings);
   // tmux may still be reading the last bytes the program wrote.
-  const bool givenBack = TmuxSession::WaitUntil([&] {
-    return tmux.Format(kScreenModes) == "0 1 1" && tmux.Format(kMouseModes) == "0 0 0";
-  });
+  const bool givenBack = TmuxSession::WaitUntil(
+      [&] { return tmux.Format(kScreenModes) == "0 1 1" && tmux.Format(kMouseModes) == "0 0 0"; });
   EXPECT_TRUE(givenBack) << tmux.Format(kScreenModes) << " / " << tmux.Format(kMouseModes);
 }

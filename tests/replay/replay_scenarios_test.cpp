@@ -148,8 +148,8 @@ TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
       SCOPED_TRACE(testing::Message() << "scenario " << scenario << " frame " << frame);
       const RecordedFrame& recorded = frames.frames[frame];
       out.clear();
-      encoder.Encode(GridView{recorded.cells.data(), frames.width, frames.height,
-                              recorded.cursorX, recorded.cursorY},
+      encoder.Encode(GridView{recorded.cells.data(), frames.width, frames.height, recorded.cursorX,
+                              recorded.cursorY},
                      terminal, out);
       model.Feed(out);
       ASSERT_TRUE(model.errors.empty()) << model.errors.front();

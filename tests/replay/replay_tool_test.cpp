@@ -125,9 +125,8 @@ class ReplayToolTest : public ::testing::Test {
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option :
-       {"--script", "--scenario", "--frames", "--dump", "--particles", "--out", "--ansi",
-        "--asciicast"}) {
+  for (const char* option : {"--script", "--scenario", "--frames", "--dump", "--particles", "--out",
+                             "--ansi", "--asciicast"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -215,7 +214,8 @@ TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
       {"--frames 2", ">&-", "termflag-replay: cannot write standard output: Bad file descriptor\n"},
       {"--help", ">/dev/full", "termflag-replay: cannot write standard output" + full},
       {"--frames 2 --out /dev/full", "", "termflag-replay: cannot write '/dev/full'" + full},
-      {"--frames 2 --ansi /dev/full", ">/dev/null", "termflag-replay: cannot write '/dev/full'" + full},
+      {"--frames 2 --ansi /dev/full", ">/dev/null",
+       "termflag-replay: cannot write '/dev/full'" + full},
       {"--frames 2 --asciicast /dev/full", ">/dev/null",
        "termflag-replay: cannot write '/dev/full'" + full},
   };
@@ -256,7 +256,8 @@ TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
     const Result r =
         RunTool("--scenario " + scenario.name + " --frames 300 --dump 0,1,99,199,299 --particles");
     ASSERT_EQ(r.status, 0) << scenario.name << ": " << r.output.substr(0, 200);
-    const std::string golden = Read(std::string(TERMFLAG_GOLDEN_DIR) + "/" + scenario.name + ".dump");
+    const std::string golden =
+        Read(std::string(TERMFLAG_GOLDEN_DIR) + "/" + scenario.name + ".dump");
     ASSERT_FALSE(golden.empty()) << "no golden dump for " << scenario.name;
     EXPECT_TRUE(r.output == golden) << scenario.name << ": " << FirstDifference(r.output, golden);
   }

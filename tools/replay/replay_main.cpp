@@ -14,6 +14,7 @@
 #include "app/report_exception.h"
 #include "console/console_screen.h"
 #include "console/terminal/screen_modes.h"
+#include "output_file.h"
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
 #include "replay/replay_options.h"
@@ -21,7 +22,6 @@
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
 #include "replay/terminal_stream.h"
-#include "output_file.h"
 
 namespace {
 

@@ -50,8 +50,8 @@ static void PlanHorizontal(int32_t fromColumn, int32_t toColumn, bool sameRow,
   if (right == 0) {
     return;
   }
-  plan.horizontal = right > 0 ? CursorMovePlan::Horizontal::kForward
-                              : CursorMovePlan::Horizontal::kBack;
+  plan.horizontal =
+      right > 0 ? CursorMovePlan::Horizontal::kForward : CursorMovePlan::Horizontal::kBack;
   cost = CountedSequenceLength(right > 0 ? right : -right);
   const int32_t returnCost = 1 + (toColumn > 0 ? CountedSequenceLength(toColumn) : 0);
   if (returnCost < cost) {

@@ -155,10 +155,9 @@ void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, boo
 
 void TerminalEncoder::ComposeNotice(CellKey* row) const {
   char text[kNoticeCapacity];
-  const int32_t length =
-      std::clamp(sizeNotice(text, kNoticeCapacity, gridWidth, gridHeight, painted.width,
-                            painted.height),
-                 0, kNoticeCapacity);
+  const int32_t length = std::clamp(
+      sizeNotice(text, kNoticeCapacity, gridWidth, gridHeight, painted.width, painted.height), 0,
+      kNoticeCapacity);
   // The text is shown as grid bytes are: none of it reaches the terminal as a control.
   for (int32_t column = 0; column < columns; ++column) {
     const uint8_t glyph =

@@ -148,8 +148,8 @@ void GiveTerminalBack() {
   if (held.inputSaved) {
     tcsetattr(STDIN_FILENO, TCSANOW, &held.endingInput);
   }
-  WriteFully(held.outputDescriptor, held.restore.bytes,
-             static_cast<size_t>(held.restore.length), kRestoreStallMilliseconds);
+  WriteFully(held.outputDescriptor, held.restore.bytes, static_cast<size_t>(held.restore.length),
+             kRestoreStallMilliseconds);
   WaitUntilDrained(held.outputDescriptor);
   // Input still on its way would otherwise reach the shell as typed text.
   tcflush(STDIN_FILENO, TCIFLUSH);

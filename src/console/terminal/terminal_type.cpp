@@ -2,7 +2,8 @@
 
 #include <cstring>
 
-static const char kNeeded[] = "a terminal that takes cursor movement and colour sequences is needed";
+static const char kNeeded[] =
+    "a terminal that takes cursor movement and colour sequences is needed";
 
 std::string TerminalTypeProblem(const char* term) {
   if (term == nullptr || term[0] == '\0') {

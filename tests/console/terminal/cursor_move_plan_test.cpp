@@ -26,9 +26,9 @@ struct Row {
     }
     keys.resize(kWidth, GridCellKey(kBlankGlyph, attributes));
     std::string unused;
-    pen.Take(keys[0] == GridCellKey(kBlankGlyph, attributes) ? GridCellKey('x', attributes)
-                                                              : keys[0],
-             unused);
+    pen.Take(
+        keys[0] == GridCellKey(kBlankGlyph, attributes) ? GridCellKey('x', attributes) : keys[0],
+        unused);
   }
 
   CursorRowView View() const { return CursorRowView{keys.data(), keys.data(), &pen}; }
@@ -111,7 +111,9 @@ TEST(CursorMovePlan, RewritesOnlyCellsThatAlreadyShowWhatTheyShould) {
 
 TEST(CursorMovePlan, AGlyphOutsideAsciiCostsItsUtf8Bytes) {
   // U+2588, three bytes: rewriting two of them (6 bytes) loses to CUF 2 (4 bytes).
-  const Row blocks("a\xdb\xdb" "b");
+  const Row blocks(
+      "a\xdb\xdb"
+      "b");
   const CursorMovePlan plan = PlanCursorMove(true, 1, 0, 3, 0, blocks.View());
   EXPECT_EQ(plan.horizontal, CursorMovePlan::Horizontal::kForward);
   EXPECT_EQ(plan.cost, 4);
@@ -140,7 +142,8 @@ TEST(CursorMovePlan, EveryMoveLandsOnItsCellAndChangesNothingShown) {
     std::vector<CellKey> shown(kWidth);
     SgrPen pen;
     for (int32_t column = 0; column < kWidth; ++column) {
-      shown[column] = GridCellKey(static_cast<uint8_t>(glyphs[uniform(0, 6)]), colours[uniform(0, 2)]);
+      shown[column] =
+          GridCellKey(static_cast<uint8_t>(glyphs[uniform(0, 6)]), colours[uniform(0, 2)]);
       setUp += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
       pen.Take(shown[column], setUp);
       AppendGlyphBytes(setUp, GlyphOf(shown[column]));
@@ -170,7 +173,8 @@ TEST(CursorMovePlan, EveryMoveLandsOnItsCellAndChangesNothingShown) {
     for (size_t i = 0; i < before.size(); ++i) {
       const TerminalModelCell& was = before[i];
       ASSERT_TRUE(model.cells[i].Shows(was.codePoint, was.ShownForeground(), was.ShownBackground()))
-          << "cell " << i % kWidth << ", " << i / kWidth << " changed: " << testing::PrintToString(out);
+          << "cell " << i % kWidth << ", " << i / kWidth
+          << " changed: " << testing::PrintToString(out);
     }
   }
 }

@@ -86,8 +86,8 @@ class EncoderTest : public testing::Test {
 
   std::string Present(const Grid& grid, int32_t cursorX = 0, int32_t cursorY = 0) {
     std::string out;
-    encoder.Encode(GridView{grid.cells.data(), grid.width, grid.height, cursorX, cursorY},
-                   terminal, out);
+    encoder.Encode(GridView{grid.cells.data(), grid.width, grid.height, cursorX, cursorY}, terminal,
+                   out);
     model.Feed(out);
     return out;
   }

@@ -19,8 +19,8 @@ TEST_F(TerminalGuardTest, HoldsTheTerminalInRawModeAndGivesBackItsSettingsAndMod
           TerminalGuard guard;
           termios raw{};
           tcgetattr(STDIN_FILENO, &raw);
-          if ((raw.c_lflag & (ICANON | ECHO)) != 0 || (raw.c_lflag & (ISIG | NOFLSH)) !=
-                                                          (ISIG | NOFLSH)) {
+          if ((raw.c_lflag & (ICANON | ECHO)) != 0 ||
+              (raw.c_lflag & (ISIG | NOFLSH)) != (ISIG | NOFLSH)) {
             _exit(2);
           }
           guard.RecordChange("", "<first>");

@@ -9,9 +9,9 @@ struct TypeCase {
 
 TEST(TerminalType, RefusesOnlyATerminalThatSaysItTakesNoSequences) {
   const TypeCase cases[] = {
-      {nullptr, true},         {"", true},         {"dumb", true},
-      {"xterm", false},        {"screen", false},  {"tmux-256color", false},
-      {"linux", false},        {"vt100", false},   {"xterm-256color", false},
+      {nullptr, true},  {"", true},        {"dumb", true},
+      {"xterm", false}, {"screen", false}, {"tmux-256color", false},
+      {"linux", false}, {"vt100", false},  {"xterm-256color", false},
   };
   for (const TypeCase& c : cases) {
     SCOPED_TRACE(c.term == nullptr ? "(unset)" : c.term);
