@@ -1,4 +1,5 @@
 #include "app/command_line.h"
+#include "support/written_text.h"
 
 #include <cstdio>
 #include <string>
@@ -10,15 +11,6 @@ namespace {
 
 CommandLine Parse(const std::vector<const char*>& arguments) {
   return ParseCommandLine(static_cast<int>(arguments.size()), arguments.data());
-}
-
-std::string Contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) {
-    text += static_cast<char>(c);
-  }
-  return text;
 }
 
 struct Answer {
@@ -35,8 +27,8 @@ Answer AnswerOf(const std::vector<const char*>& arguments) {
   Answer answer{-1, "", ""};
   if (out != nullptr && err != nullptr) {
     answer.status = AnswerCommandLine(Parse(arguments), out, err);
-    answer.out = Contents(out);
-    answer.err = Contents(err);
+    answer.out = StreamText(out);
+    answer.err = StreamText(err);
   }
   for (std::FILE* file : {out, err}) {
     if (file != nullptr) {

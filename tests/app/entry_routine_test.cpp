@@ -14,6 +14,7 @@
 #include "console/console_event.h"
 #include "console/frame_pause.h"
 #include "console/memory_console_device.h"
+#include "support/written_text.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ class RecordedPause : public FramePause {
 
   std::vector<int32_t>* waits;
 };
-
-std::string Contents(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  for (int c; (c = std::fgetc(file)) != EOF;) {
-    text += static_cast<char>(c);
-  }
-  return text;
-}
 
 class EntryRoutineTest : public ::testing::Test {
  protected:
@@ -112,8 +104,8 @@ TEST_F(EntryRoutineTest, AProgramErrorIsPrintedThenEnterIsAwaitedAndTheStatusIsA
   bool destroyed = false;
   EXPECT_EQ(Run(TermflagError("Could not find pointer in dictionary"), true, &destroyed), 1);
   EXPECT_TRUE(destroyed);
-  EXPECT_EQ(Contents(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
-  EXPECT_EQ(Contents(err), "");
+  EXPECT_EQ(StreamText(out), "Exception: Could not find pointer in dictionary\nPress Enter...");
+  EXPECT_EQ(StreamText(err), "");
   EXPECT_EQ(std::ftell(in), 1) << "one character read";
   // One pause of the frame period after each pass that did not fail.
   EXPECT_EQ(waits, (std::vector<int32_t>{kFramePeriodMilliseconds, kFramePeriodMilliseconds}));
@@ -124,8 +116,8 @@ TEST_F(EntryRoutineTest,
   bool destroyed = false;
   EXPECT_EQ(Run(std::bad_alloc(), false, &destroyed), 1);
   EXPECT_TRUE(destroyed);
-  EXPECT_EQ(Contents(out), "Unknown exception was caught.\nPress Enter...");
-  EXPECT_EQ(Contents(err), "Unknown exception was caught.\nPress Enter...");
+  EXPECT_EQ(StreamText(out), "Unknown exception was caught.\nPress Enter...");
+  EXPECT_EQ(StreamText(err), "Unknown exception was caught.\nPress Enter...");
 }
 
 TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
@@ -133,8 +125,8 @@ TEST_F(EntryRoutineTest, AFailureToOpenTheConsoleIsReportedToo) {
       []() -> PlatformConsole { throw TermflagError("standard output is not a terminal"); },
       {in, out, err, false});
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(Contents(out), "Exception: standard output is not a terminal\nPress Enter...");
-  EXPECT_EQ(Contents(err), "Exception: standard output is not a terminal\nPress Enter...");
+  EXPECT_EQ(StreamText(out), "Exception: standard output is not a terminal\nPress Enter...");
+  EXPECT_EQ(StreamText(err), "Exception: standard output is not a terminal\nPress Enter...");
 }
 
 TEST_F(EntryRoutineTest, TheKeyQEndsTheProgramWithSuccessGivingTheConsoleBackAndPrintingNothing) {
@@ -151,8 +143,8 @@ TEST_F(EntryRoutineTest, TheKeyQEndsTheProgramWithSuccessGivingTheConsoleBackAnd
     EXPECT_EQ(status, 0) << key;
     EXPECT_TRUE(destroyed) << key;
     EXPECT_EQ(passes, 3) << "the keys before it are ignored: " << key;
-    EXPECT_EQ(Contents(out), "") << key;
-    EXPECT_EQ(Contents(err), "") << key;
+    EXPECT_EQ(StreamText(out), "") << key;
+    EXPECT_EQ(StreamText(err), "") << key;
     EXPECT_EQ(std::ftell(in), 0) << "Enter is not awaited: " << key;
   }
 }
