@@ -83,6 +83,10 @@ class ControlClient {
     close(output[1]);
     commands = input[1];
     answers = output[0];
+    // Attaching is answered like a command: that answer comes first, and is not any command's.
+    for (std::string text;
+         NextLine(text) && text.rfind("%end", 0) != 0 && text.rfind("%error", 0) != 0;) {
+    }
   }
   ~ControlClient() {
     if (commands >= 0) {
