@@ -20,8 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs, and the test discovery that lists their cases, run under Wine.
+# Test programs, and the test discovery that lists their cases, run under Wine, through a wrapper
+# that tries a launch again when Wine fails before the program has started.
 find_program(TERMFLAG_WINE wine)
 if(TERMFLAG_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TERMFLAG_WINE})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/win32/wine_run.sh)
 endif()
