@@ -131,7 +131,7 @@
   }
 
   // The largest font size at which the whole terminal fits the window below the caption: a small
-  // screen gets a small grid rather than a part of it.
+  // screen gets a small grid rather than a cut-off one.
   function fitFontSize() {
     const availableWidth = document.documentElement.clientWidth - 2 * kMargin;
     const availableHeight = window.innerHeight - caption.getBoundingClientRect().height - kMargin;

@@ -26,7 +26,7 @@ const char kHelp[] =
     "It needs a terminal of 100 x 60 cells that reports the mouse (xterm, GNOME\n"
     "Terminal, Konsole, kitty, Alacritty, or tmux or screen inside one of them) on\n"
     "its standard input and output. It asks the terminal for that size; a smaller\n"
-    "window shows the part that fits. On Windows it runs in a console window, which\n"
+    "window shows as much as fits. On Windows it runs in a console window, which\n"
     "it sets to that size.\n"
     "\n"
     "  --help     show this text\n"

@@ -5,7 +5,7 @@
 // The cells of a straight segment from (x0, y0) to (x1, y1) that lie in a grid of width x height
 // cells, in walk order: the integer walk along the longer axis that steps the shorter one when its
 // error term goes below zero, with the error starting at half the longer extent. It visits only the
-// in-grid part of the walk, so a segment's cost does not grow with its length off the grid. The
+// in-grid stretch of the walk, so a segment's cost does not grow with its length off the grid. The
 // cells are the same whichever end comes first.
 class ClippedLine {
  public:

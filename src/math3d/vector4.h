@@ -38,7 +38,7 @@ class Vector4 {
     w -= b.w;
     return *this;
   }
-  // Length, Normalize and Distance are 3-D: w plays no part and Normalize keeps it.
+  // Length, Normalize and Distance are 3-D: w is left out and Normalize keeps it.
   double Length() const { return std::sqrt(x * x + y * y + z * z); }
   void Normalize() {
     // One length for all three components, taken before any of them changes.

@@ -80,7 +80,7 @@ PhysicsWorld::Gust PhysicsWorld::ComputeGust(double angle, double turbulence) {
   // turbulence and turbulence * sqrt(2). Its y component leads its z component by 0.3 radians:
   //   sin(angle + 0.3) = cos(0.3) sin(angle) + sin(0.3) cos(angle),
   // so the vector runs round an ellipse in the plane y = sin(0.3) x + cos(0.3) z. Without the
-  // offset that plane would be y = z, and the gust along x (angle 0) would have no vertical part;
+  // offset that plane would be y = z, and the gust along x (angle 0) would have no y component;
   // with it, that gust also lifts the cloth, by turbulence * sin(0.3), about 0.3 turbulence.
   return Gust{angle, turbulence,
               Vector4(turbulence * std::cos(angle), turbulence * std::sin(angle + 0.3),

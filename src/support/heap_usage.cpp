@@ -9,7 +9,7 @@
 #endif
 
 #if defined(TERMFLAG_ASAN_HEAP)
-// Part of every AddressSanitizer runtime; GCC ships no header that declares it.
+// In every AddressSanitizer runtime; GCC ships no header that declares it.
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 
 size_t LiveHeapBytes() {

@@ -108,7 +108,7 @@ TEST(ApplicationTest, TheFirstFrameShowsTextsSlidersAndScene) {
   EXPECT_EQ(f.Char(57, 0), ' ');
   EXPECT_EQ(f.Attribute(57, 0), 15);
 
-  // The pole stands at column 50 from row 33 up to row 13; the flag covers its upper part.
+  // The pole stands at column 50 from row 33 up to row 13; the flag covers its top.
   for (int row = 28; row <= 33; ++row) {
     EXPECT_EQ(f.Char(50, row), 'o') << "row " << row;
     EXPECT_EQ(f.Attribute(50, row), 8) << "row " << row;

@@ -77,7 +77,7 @@ TEST(SceneTest, TheUnturnedPoleStandsTenToThirtyCellsAboveTheBallsCentre) {
 }
 
 // The ball has radius 10 about depth 0: with the view unturned, 17 of its 54 segments reach
-// beyond depth 5, the part that the drawing leaves out.
+// beyond depth 5, what the drawing leaves out.
 TEST(SceneTest, SeventeenBallSegmentsReachItsFarSideAtTheStart) {
   Scene scene(kStartX, kStartY);
   scene.Advance(kStartSettings);

@@ -299,7 +299,7 @@ TEST(ClippedLine, WritesTheCellsOfEachExample) {
       {{0, 0, -3, 2}, {{-3, 2}, {-2, 1}, {-1, 1}, {0, 0}}},
   };
   const GridSize grid{100, 60};
-  // Shifted into the grid the whole walk shows; in place, only its part inside the grid.
+  // Shifted into the grid the whole walk shows; in place, only its cells inside the grid.
   constexpr int32_t kShift = 10;
   for (const Example& e : examples) {
     const Segment& s = e.segment;

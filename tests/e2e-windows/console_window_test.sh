@@ -93,7 +93,7 @@ pole_in_screenshot() {
                     END { if (n) printf "%d %d %d\n", sx * 10 / n, sy * 10 / n, n; else print "none" }'
 }
 
-# ink_matches NAME: where the still parts of the screen (texts, sliders) hold a character,
+# ink_matches NAME: where the still regions of the screen (texts, sliders) hold a character,
 # screenshot NAME has ink, and where they hold a blank it has none.
 ink_matches() {
   local name=$1 mismatches

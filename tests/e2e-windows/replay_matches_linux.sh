@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # The headless replay of the idle scenario gives the same frames and particles on Windows (under
 # Wine) as on Linux: the same arithmetic in the same order. The two C libraries' sine and cosine
-# differ in the last bit for a small share of arguments (mingw-w64's and glibc's), so the runs part
-# after some passes; this holds the first passes to bit equality, and the drawn cells to equality
-# for as long as the particles agree.
+# differ in the last bit for a small share of arguments (mingw-w64's and glibc's), so the runs
+# diverge after some passes; this holds the first passes to bit equality, and the drawn cells to
+# equality for as long as the particles agree.
 #   replay_matches_linux.sh WINDOWS_REPLAY_EXE LINUX_REPLAY
 set -euo pipefail
 windows_replay=$1
 linux_replay=$2
-# Long enough to see both part: the particles currently at pass 55, the cells at pass 123.
+# Long enough to see both divergences: the particles currently at pass 55, the cells at pass 123.
 passes=150
 # Passes that must agree bit for bit, cells and particles.
 must_agree=30

@@ -64,7 +64,7 @@ Result RunTool(const std::string& arguments, const std::string& redirection = ""
   return result;
 }
 
-// Where two dumps part, as a line number and the two lines there.
+// Where two dumps diverge, as a line number and the two lines there.
 std::string FirstDifference(const std::string& actual, const std::string& expected) {
   std::istringstream a(actual);
   std::istringstream e(expected);
@@ -249,7 +249,7 @@ TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
 // in beside this test (tests/replay/golden/README.md says how they were made).
 TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
 #ifdef _WIN32
-  GTEST_SKIP() << "the dumps hold the bits of glibc's sin and cos, which mingw-w64's part from; "
+  GTEST_SKIP() << "the dumps hold the bits of glibc's sin and cos, which mingw-w64's differ from; "
                   "windows_replay_matches_linux compares the two builds where they agree";
 #endif
   for (const ReplayScenario& scenario : ReplayScenarios()) {

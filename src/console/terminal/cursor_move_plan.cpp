@@ -28,7 +28,7 @@ static int32_t RewriteCost(const CursorRowView& row, int32_t fromColumn, int32_t
   return cost;
 }
 
-// The vertical part of a relative move down (or up, when negative) some rows.
+// The vertical leg of a relative move down (or up, when negative) some rows.
 static void PlanVertical(int32_t down, CursorMovePlan& plan, int32_t& cost) {
   if (down > 0 && down <= CountedSequenceLength(down)) {
     plan.vertical = CursorMovePlan::Vertical::kLineFeeds;
@@ -42,7 +42,7 @@ static void PlanVertical(int32_t down, CursorMovePlan& plan, int32_t& cost) {
   }
 }
 
-// The horizontal part of a relative move from fromColumn to toColumn; a rewrite only where the
+// The horizontal leg of a relative move from fromColumn to toColumn; a rewrite only where the
 // move stays on its row.
 static void PlanHorizontal(int32_t fromColumn, int32_t toColumn, bool sameRow,
                            const CursorRowView& row, CursorMovePlan& plan, int32_t& cost) {

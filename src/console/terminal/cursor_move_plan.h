@@ -16,8 +16,8 @@ struct CursorRowView {
   const SgrPen* pen = nullptr;
 };
 
-// One way to move the cursor, and what it costs in bytes: CUP, or a vertical part then a
-// horizontal part.
+// One way to move the cursor, and what it costs in bytes: CUP, or a vertical leg then a
+// horizontal leg.
 struct CursorMovePlan {
   enum class Vertical { kStay, kLineFeeds, kDown, kUp };
   enum class Horizontal { kKeep, kForward, kBack, kBackspaces, kReturn, kRewrite };

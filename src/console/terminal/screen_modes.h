@@ -5,7 +5,7 @@
 
 // The terminal modes set for as long as frames are shown, in the order they are set: alternate
 // screen, hidden cursor, auto-wrap off, mouse button events reported with SGR coordinates. Some
-// streams of frames take only part of them.
+// streams of frames take only some of them.
 enum class ScreenModeSet {
   kInteractive,   // all of them: the terminal device
   kWithoutInput,  // no mouse reports: frames written where no input comes back (a benchmark's pipe)

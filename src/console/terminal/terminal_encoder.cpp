@@ -198,7 +198,7 @@ void TerminalEncoder::EncodeRow(int32_t trackedRow, std::string& out) {
 }
 
 // A run of blanks may be erased with ECH instead of written. Either way the cursor goes to the
-// run's first cell and the pen takes the blank's colours first, so that part is left out of the
+// run's first cell and the pen takes the blank's colours first, so those bytes are left out of the
 // comparison; what differs is the bytes for the run itself and the move on to the row's next
 // change, which writing starts from the end of the run and erasing from its first cell. Nothing is
 // sent unless erasing wins: otherwise the caller writes the first blank as any other cell.

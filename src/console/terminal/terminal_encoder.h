@@ -37,7 +37,7 @@ using SizeNoticeText = int32_t (*)(char* text, int32_t capacity, int32_t gridWid
 // what it shows to the next frame. It keeps its own record of the terminal's screen, cursor and
 // colours, sends only the cells that differ, and never touches a file descriptor, so that the bytes
 // can be written to a terminal, a file or a test's terminal model alike. A terminal smaller than
-// the grid shows the part that fits, and on its last row the size notice.
+// the grid shows as much as fits, and on its last row the size notice.
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(SizeNoticeText sizeNotice);
@@ -74,7 +74,7 @@ class TerminalEncoder {
   TerminalWindow painted{-1, -1, false};
 
   // Tracked cells: `columns` wide, one tracked row per terminal row in terminalRowOf. The visible
-  // part of the grid comes first; a size notice on a row below the grid is tracked after it.
+  // cells of the grid come first; a size notice on a row below the grid is tracked after it.
   int32_t columns = 0;
   int32_t gridRows = 0;
   int32_t noticeRow = -1;  // tracked row that holds the size notice, or -1

@@ -302,7 +302,7 @@ void TakeSettings() {
   tcsetattr(STDOUT_FILENO, TCSANOW, &held.rawOutput);
 }
 
-// Gives back whatever part of the terminal has been taken, and frees the guard's place.
+// Gives back whatever of the terminal has been taken, and frees the guard's place.
 void Release() {
   SignalBlock block;
   GiveTerminalBack();
