@@ -109,18 +109,22 @@ void TerminalDevice::Present(const GridView& grid) {
 }
 
 void TerminalDevice::RepaintIfResized() {
-  if (guard && lastGrid.cells != nullptr && guard->TakeResize()) {
-    ReadWindowSize();
-    encoder.Invalidate();
+  if (guard && lastGrid.cells != nullptr && TakeWindowChange()) {
     Show(lastGrid);
   }
 }
 
-void TerminalDevice::Show(const GridView& grid) {
-  if (guard->TakeResize()) {
-    ReadWindowSize();
-    encoder.Invalidate();
+bool TerminalDevice::TakeWindowChange() {
+  if (!guard->TakeResize()) {
+    return false;
   }
+  ReadWindowSize();
+  encoder.Invalidate();
+  return true;
+}
+
+void TerminalDevice::Show(const GridView& grid) {
+  TakeWindowChange();
   // A terminal that does not tell its size is taken to be as large as the grid.
   const TerminalWindow window{windowWidth > 0 ? windowWidth : grid.width,
                               windowHeight > 0 ? windowHeight : grid.height, utf8};
@@ -151,8 +155,7 @@ void TerminalDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   if (guard && !inputEnded) {
     ReadWaitingInput();
   }
-  events.insert(events.end(), decoder.events.begin(), decoder.events.end());
-  decoder.events.clear();
+  decoder.TakeEvents(events);
 }
 
 void TerminalDevice::ReadWaitingInput() {

@@ -38,6 +38,9 @@ class TerminalDevice : public ConsoleDevice {
  private:
   void RequestWindowSize(int32_t width, int32_t height);
   void ReadWindowSize();
+  // When a resize has been signalled since the last look: reads the new size and has the next
+  // encoding repaint everything. Returns whether there was one.
+  bool TakeWindowChange();
   void Show(const GridView& grid);
   void ReadWaitingInput();
   void Send(const std::string& bytes);

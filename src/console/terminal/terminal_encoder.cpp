@@ -91,6 +91,10 @@ void TerminalEncoder::Layout(int32_t width, int32_t height, const TerminalWindow
       glyphOf[byte] = byte == 0 ? kBlankGlyph : static_cast<uint8_t>(byte);
     }
   }
+  // The notice says only what the layout says, so it is composed with the layout, not per frame.
+  if (noticeRow >= 0) {
+    ComposeNotice(&target[static_cast<size_t>(noticeRow) * columns]);
+  }
 }
 
 // Rows of cells or keys are compared this many at a time first: most of a changed row is as before.
@@ -147,9 +151,6 @@ void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, boo
       keys[column] = GridCellKey(glyphOf[static_cast<uint8_t>(source[column].asciiChar)],
                                  source[column].attributes);
     }
-  }
-  if (noticeRow >= 0) {
-    ComposeNotice(&target[static_cast<size_t>(noticeRow) * columns]);
   }
 }
 

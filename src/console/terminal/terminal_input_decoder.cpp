@@ -26,6 +26,11 @@ static bool IsCsiFinal(uint8_t byte) {
   return byte >= 0x40 && byte <= 0x7E;
 }
 
+void TerminalInputDecoder::TakeEvents(std::vector<ConsoleEvent>& into) {
+  into.insert(into.end(), events.begin(), events.end());
+  events.clear();
+}
+
 void TerminalInputDecoder::Feed(const char* bytes, size_t count) {
   for (size_t i = 0; i < count; ++i) {
     Step(static_cast<uint8_t>(bytes[i]));

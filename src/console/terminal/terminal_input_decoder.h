@@ -2,7 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <vector>
 
 #include "console/console_event.h"
 
@@ -13,13 +13,16 @@
 // never makes it loop or grow, and a lone ESC waits for the next byte to decide.
 class TerminalInputDecoder {
  public:
-  std::deque<ConsoleEvent> events;
+  // The events decoded so far and not yet taken, oldest first.
+  std::vector<ConsoleEvent> events;
 
   // The buttons held, as the console reports them: a press sets its bit, the release clears it;
   // motion and wheel reports leave it alone.
   uint32_t buttonState = 0;
 
   void Feed(const char* bytes, size_t count);
+  // Appends the events decoded so far to into and forgets them; their room is kept for the next.
+  void TakeEvents(std::vector<ConsoleEvent>& into);
 
  private:
   enum class State { kGround, kEscape, kSs3, kCsiStart, kCsi, kSgrMouse, kX10Mouse };

@@ -20,8 +20,7 @@ void WebConsoleDevice::Present(const GridView& grid) {
 void WebConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   decoder.Feed(inbox.get(), inboxLength);
   inboxLength = 0;
-  events.insert(events.end(), decoder.events.begin(), decoder.events.end());
-  decoder.events.clear();
+  decoder.TakeEvents(events);
 }
 
 void WebConsoleDevice::CommitInput(size_t count) {
