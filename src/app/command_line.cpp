@@ -2,9 +2,10 @@
 
 #include <cstring>
 
-const char kTermflagVersion[] = TERMFLAG_VERSION;
-
 namespace {
+
+// The program's version, from the project's one definition of it.
+const char kTermflagVersion[] = TERMFLAG_VERSION;
 
 constexpr int kUsageStatus = 2;
 

@@ -21,6 +21,3 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // out could not take it), or the error and the usage on err (2, as for any misused command). A run
 // is not answered here: nothing is written for it.
 int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err);
-
-// The program's version, from the project's one definition of it.
-extern const char kTermflagVersion[];

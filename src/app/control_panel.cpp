@@ -16,9 +16,7 @@ SliderWidget MakeSlider(SliderIndex index, int32_t screenHeight) {
 
 // The ball's area starts at (0, 0): every pass centres it on the ball before any input is read.
 ControlPanel::ControlPanel(int32_t width, int32_t height)
-    : screenWidth(width),
-      screenHeight(height),
-      rotateArea(0, 0, width, height),
+    : rotateArea(0, 0, width, height),
       ballArea(0, 0, kBallAreaWidth, kBallAreaHeight),
       sliders{MakeSlider(kWindSlider, height), MakeSlider(kGravitySlider, height),
               MakeSlider(kSpringSlider, height), MakeSlider(kDragSlider, height),
@@ -46,8 +44,8 @@ SliderSettings ControlPanel::Settings() const {
 // rather than overflow the conversion.
 void ControlPanel::KeepBallAreaOver(double ballX, double ballY) {
   const int32_t halfAreaWidth = ballArea.Width() / 2;
-  const int32_t centreColumn = screenWidth / 2;
-  const int32_t centreRow = screenHeight / 2;
+  const int32_t centreColumn = rotateArea.Width() / 2;
+  const int32_t centreRow = rotateArea.Height() / 2;
   const int32_t halfAreaHeight = ballArea.Height() / 2;
   ballArea.MoveTo(TruncateToInt32(ballX - halfAreaWidth + centreColumn),
                   TruncateToInt32(centreRow - (halfAreaHeight + ballY)));

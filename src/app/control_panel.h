@@ -42,8 +42,7 @@ class ControlPanel {
   const WidgetList& Widgets() const { return widgets; }
 
  private:
-  int32_t screenWidth;
-  int32_t screenHeight;
+  // The whole screen, and never moved: the screen's size is its size.
   Widget rotateArea;
   Widget ballArea;
   SliderWidget sliders[kSliderCount];

@@ -50,6 +50,9 @@ void Scene::Advance(const SliderSettings& settings) {
   TransformBallAndPole();
   TakeAttachmentPoints();
   if (!flag) {
+    // The first pass has no last one: its sub-steps hold the flag's edge where it is.
+    lastTop = flagTop;
+    lastBottom = flagBottom;
     MakeFlag();
   }
   ApplySettings(settings);
@@ -77,11 +80,6 @@ void Scene::TakeAttachmentPoints() {
   const std::vector<Vector4>& polePoints = pole.LastTransformedPoints();
   flagTop = polePoints[kPoleTop];
   flagBottom = Interpolate(polePoints[kPoleTop], polePoints[kPoleFoot], kFlagBottomFraction);
-  if (firstPass) {
-    firstPass = false;
-    lastTop = flagTop;
-    lastBottom = flagBottom;
-  }
 }
 
 // The flag's world. Its particles are numbered row by row from the top, each row from the pole

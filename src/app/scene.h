@@ -75,7 +75,6 @@ class Scene {
   Vector4 flagBottom;
   Vector4 lastTop;
   Vector4 lastBottom;
-  bool firstPass = true;
   double simulationTime = 0.0;
   std::optional<PhysicsWorld> flag;
   // What FlagSegments gives before there is a flag.

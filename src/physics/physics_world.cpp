@@ -134,7 +134,7 @@ void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
   }
 }
 
-void Step(PhysicsWorld& world, double dt, double /*time*/) {
+void Step(PhysicsWorld& world, double dt, double time) {
   // The midpoint method for the state y = (position, velocity), whose rate is
   // f(y) = (velocity, acceleration):
   //   k1 = f(y)                  the rates at the start, written into the world's particles;
@@ -144,8 +144,7 @@ void Step(PhysicsWorld& world, double dt, double /*time*/) {
   // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
   std::vector<Particle>& start = world.particles;
   std::vector<Particle>& half = world.halfStep;
-  world.RefreshGusts();
-  world.EvaluateDerivativesOf(start);
+  world.EvaluateDerivatives(time);
   for (size_t i = 0; i < start.size(); ++i) {
     // An evaluation reads a particle's mass, position and velocity (its gust comes from the
     // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
