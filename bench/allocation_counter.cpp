@@ -5,22 +5,17 @@
 #include <cstdlib>
 #include <new>
 
-// Replacements of the global operator new and delete that count their calls. The standard
+// Replacements of the global operator new and delete; new counts its calls. The standard
 // library's array and nothrow forms call these, so they are counted too; only the forms for
 // over-aligned types are not replaced, and termflag has none.
 namespace {
 
 std::atomic<int64_t> allocations{0};
-std::atomic<int64_t> frees{0};
 
 }  // namespace
 
 int64_t AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
-}
-
-int64_t FreeCount() {
-  return frees.load(std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {
@@ -33,7 +28,6 @@ void* operator new(std::size_t size) {
 
 void operator delete(void* memory) noexcept {
   if (memory != nullptr) {
-    frees.fetch_add(1, std::memory_order_relaxed);
     std::free(memory);
   }
 }

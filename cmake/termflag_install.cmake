@@ -8,17 +8,25 @@ if(WIN32)
   return()
 endif()
 
-# The man pages carry the version in their footer; installed gzipped, as man reads them and as
-# Debian requires. gzip -n leaves out the time stamp, so the same sources give the same package.
+# Fills in source's @VARIABLES@ into output and gzips it beside it, as man reads its pages and as
+# Debian requires them and the changelog. gzip -n leaves out the time stamp, so the same sources
+# give the same package.
+function(termflag_configure_gzipped source output)
+  configure_file(${source} ${output} @ONLY)
+  get_filename_component(directory ${output} DIRECTORY)
+  get_filename_component(name ${output} NAME)
+  add_custom_command(OUTPUT ${output}.gz
+    COMMAND gzip -9 -n -c ${name} > ${name}.gz
+    DEPENDS ${output}
+    WORKING_DIRECTORY ${directory}
+    VERBATIM)
+endfunction()
+
+# The man pages carry the version in their footer.
 set(TERMFLAG_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(TERMFLAG_MAN_PAGES)
 foreach(page termflag.1 termflag-replay.1)
-  configure_file(${PROJECT_SOURCE_DIR}/docs/man/${page} ${TERMFLAG_MAN_DIR}/${page} @ONLY)
-  add_custom_command(OUTPUT ${TERMFLAG_MAN_DIR}/${page}.gz
-    COMMAND gzip -9 -n -c ${page} > ${page}.gz
-    DEPENDS ${TERMFLAG_MAN_DIR}/${page}
-    WORKING_DIRECTORY ${TERMFLAG_MAN_DIR}
-    VERBATIM)
+  termflag_configure_gzipped(${PROJECT_SOURCE_DIR}/docs/man/${page} ${TERMFLAG_MAN_DIR}/${page})
   list(APPEND TERMFLAG_MAN_PAGES ${TERMFLAG_MAN_DIR}/${page}.gz)
 endforeach()
 add_custom_target(termflag_man_pages ALL DEPENDS ${TERMFLAG_MAN_PAGES})
@@ -51,12 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The changelog of a native Debian package: one entry, for this version, dated the day it was
 # configured (or SOURCE_DATE_EPOCH, for a reproducible build).
 string(TIMESTAMP TERMFLAG_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
-configure_file(${PROJECT_SOURCE_DIR}/cmake/package/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
-add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
-  COMMAND gzip -9 -n -c changelog > changelog.gz
-  DEPENDS ${CMAKE_BINARY_DIR}/changelog
-  WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
-  VERBATIM)
+termflag_configure_gzipped(${PROJECT_SOURCE_DIR}/cmake/package/changelog.in
+                           ${CMAKE_BINARY_DIR}/changelog)
 add_custom_target(termflag_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/package/copyright
               ${CMAKE_BINARY_DIR}/changelog.gz

@@ -1,12 +1,14 @@
 #include "replay/replay_options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "app/frame_period.h"
 #include "replay/replay_scenarios.h"
 
 namespace {
@@ -18,6 +20,13 @@ std::string ScenarioNames() {
     names += (names.empty() ? "" : ", ") + scenario.name;
   }
   return names;
+}
+
+// The time between two passes in seconds, as the recording spaces its events.
+std::string FramePeriodText() {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.3f", kFramePeriodSeconds);
+  return text;
 }
 
 bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
@@ -109,7 +118,8 @@ std::string ReplayUsage() {
          "  --particles       after each dumped frame, the flag's particles (x y z w, %.17g)\n"
          "  --out FILE        write the frame dump to FILE (default: standard output)\n"
          "  --ansi FILE       write the byte stream the terminal device would have written\n"
-         "  --asciicast FILE  write an asciicast v2 recording, one event per pass, 0.033 s apart\n"
+         "  --asciicast FILE  write an asciicast v2 recording, one event per pass, " +
+         FramePeriodText() + " s apart\n"
          "                    (play it with: asciinema play FILE)\n"
          "  --help            show this text\n"
          "\n"

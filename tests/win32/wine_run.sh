@@ -8,12 +8,12 @@ set -u
 out=$(mktemp "${TMPDIR:-/tmp}/termflag-wine-run.XXXXXX")
 trap 'rm -f "$out"' EXIT
 for attempt in 1 2 3; do
-  wine "$@" >"$out"
-  status=$?
+  # Passed on as it comes, so that a test stopped on its deadline still shows how far it got.
+  wine "$@" | tee "$out"
+  status=${PIPESTATUS[0]}
   if [ "$status" -eq 0 ] || [ -s "$out" ] || [ "$attempt" -eq 3 ]; then
     break
   fi
   echo "wine_run.sh: wine ended with status $status before $1 wrote anything; starting it again" >&2
 done
-cat "$out"
 exit "$status"

@@ -10,7 +10,10 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 tool=${1:-$root/build}/termflag-replay
 golden=$root/tests/replay/golden
 
-for name in idle slider-drag view-rotation ball-drag; do
+# The scenarios as the tool lists them in its help, so that a new one is written too.
+names=$("$tool" --help | sed -n 's/.*default for --frames: //p' | tr -d ',')
+[ -n "$names" ] || { echo "no scenario names in $tool --help" >&2; exit 1; }
+for name in $names; do
   "$tool" --scenario "$name" --frames 300 --dump 0,1,99,199,299 --particles --out "$golden/$name.dump"
   echo "wrote $golden/$name.dump"
 done
