@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/termflag_error.h"
+#include "physics/avx2_kernel.h"
 
 namespace {
 
@@ -103,12 +104,31 @@ void PhysicsWorld::RefreshGusts() {
   }
 }
 
+bool PhysicsWorld::KernelAvailable(Kernel kernel) {
+  return kernel == Kernel::kPortable || FastestKernel() == Kernel::kAvx2;
+}
+
+PhysicsWorld::Kernel PhysicsWorld::FastestKernel() {
+#if TERMFLAG_AVX2_KERNEL
+  static const Kernel fastest = __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kPortable;
+  return fastest;
+#else
+  return Kernel::kPortable;
+#endif
+}
+
 void PhysicsWorld::EvaluateDerivatives(double /*time*/) {
   RefreshGusts();
   EvaluateDerivativesOf(particles);
 }
 
 void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
+#if TERMFLAG_AVX2_KERNEL
+  if (kernel == Kernel::kAvx2) {
+    EvaluateDerivativesAvx2(state);
+    return;
+  }
+#endif
   // A particle's acceleration is
   //   (sum of its spring forces + drag (wind + gust - velocity)) / mass + gravity:
   // drag pulls it towards the velocity of the air, which is the wind plus its own gust, and gravity
@@ -134,6 +154,40 @@ void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
   }
 }
 
+void PhysicsWorld::MoveToMidpoint(double dt) {
+#if TERMFLAG_AVX2_KERNEL
+  if (kernel == Kernel::kAvx2) {
+    MoveToMidpointAvx2(dt);
+    return;
+  }
+#endif
+  for (size_t i = 0; i < particles.size(); ++i) {
+    // An evaluation reads a particle's mass, position and velocity (its gust comes from the
+    // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
+    // from the start.
+    const Particle& start = particles[i];
+    Particle& half = halfStep[i];
+    half.mass = start.mass;
+    half.position = start.position;
+    half.position.AddInPlace(start.positionRate.Scale(dt).Divide(2.0));
+    half.velocity = start.velocity;
+    half.velocity.AddInPlace(start.acceleration.Scale(dt).Divide(2.0));
+  }
+}
+
+void PhysicsWorld::AdvanceFromMidpoint(double dt) {
+#if TERMFLAG_AVX2_KERNEL
+  if (kernel == Kernel::kAvx2) {
+    AdvanceFromMidpointAvx2(dt);
+    return;
+  }
+#endif
+  for (size_t i = 0; i < particles.size(); ++i) {
+    particles[i].position.AddInPlace(halfStep[i].positionRate.Scale(dt));
+    particles[i].velocity.AddInPlace(halfStep[i].acceleration.Scale(dt));
+  }
+}
+
 void Step(PhysicsWorld& world, double dt, double time) {
   // The midpoint method for the state y = (position, velocity), whose rate is
   // f(y) = (velocity, acceleration):
@@ -142,22 +196,8 @@ void Step(PhysicsWorld& world, double dt, double time) {
   //   y  = y + k2 dt             a step of the whole dt with the midpoint's rates.
   // The error of a step is O(dt^3); with a constant acceleration a it is exact:
   // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
-  std::vector<Particle>& start = world.particles;
-  std::vector<Particle>& half = world.halfStep;
   world.EvaluateDerivatives(time);
-  for (size_t i = 0; i < start.size(); ++i) {
-    // An evaluation reads a particle's mass, position and velocity (its gust comes from the
-    // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
-    // from the start.
-    half[i].mass = start[i].mass;
-    half[i].position = start[i].position;
-    half[i].position.AddInPlace(start[i].positionRate.Scale(dt).Divide(2.0));
-    half[i].velocity = start[i].velocity;
-    half[i].velocity.AddInPlace(start[i].acceleration.Scale(dt).Divide(2.0));
-  }
-  world.EvaluateDerivativesOf(half);
-  for (size_t i = 0; i < start.size(); ++i) {
-    start[i].position.AddInPlace(half[i].positionRate.Scale(dt));
-    start[i].velocity.AddInPlace(half[i].acceleration.Scale(dt));
-  }
+  world.MoveToMidpoint(dt);
+  world.EvaluateDerivativesOf(world.halfStep);
+  world.AdvanceFromMidpoint(dt);
 }

@@ -17,6 +17,19 @@ class PhysicsWorld {
   static constexpr int32_t kMaxParticles = 1999;
   static constexpr int32_t kMaxSprings = 999;
 
+  // The forms of a sub-step's arithmetic, which give the same bits: portable C++, and AVX2 for the
+  // x86-64 processors that have it, where each Vector4 operation is one instruction. A world takes
+  // the fastest form the processor has; tests and benchmarks may choose another that it has.
+  enum class Kernel { kPortable, kAvx2 };
+  static bool KernelAvailable(Kernel kernel);
+  Kernel GetKernel() const { return kernel; }
+  // A kernel that KernelAvailable does not report leaves the world as it was.
+  void SetKernel(Kernel chosen) {
+    if (KernelAvailable(chosen)) {
+      kernel = chosen;
+    }
+  }
+
   // Settings that every derivative evaluation reads as they are at that moment.
   double drag = 0.808;
   Vector4 gravity{0.0, -10.0, 0.0};
@@ -74,6 +87,16 @@ class PhysicsWorld {
   // Evaluates state, a copy of the particles or they themselves, with the gusts as they are: each
   // particle's gust is the one refreshed for particles[i].
   void EvaluateDerivativesOf(std::vector<Particle>& state);
+  // The two halves of a sub-step after the start's rates: the midpoint state from them, and the
+  // whole step with the midpoint's rates.
+  void MoveToMidpoint(double dt);
+  void AdvanceFromMidpoint(double dt);
+  // The same three in AVX2 (physics_world_avx2.cpp), built where TERMFLAG_AVX2_KERNEL says and
+  // called only where the processor has it.
+  void EvaluateDerivativesAvx2(std::vector<Particle>& state);
+  void MoveToMidpointAvx2(double dt);
+  void AdvanceFromMidpointAvx2(double dt);
+  static Kernel FastestKernel();
   static Gust ComputeGust(double angle, double turbulence);
   // Takes the whole capacity at once, so that appending to the arrays below can never fail half
   // way, nor move them later.
@@ -81,6 +104,7 @@ class PhysicsWorld {
 
   int32_t maxParticles;
   int32_t maxSprings;
+  Kernel kernel = FastestKernel();
   // particles, halfStep and gusts always have one element per particle.
   std::vector<Particle> particles;
   // Step's scratch: the particles at the midpoint of the sub-step.
