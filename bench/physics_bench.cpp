@@ -1,7 +1,9 @@
 // Cost of one physics sub-step as the cloth grows: the flag's 6 x 4, a 20 x 15 and a 40 x 40 grid,
 // each with all its springs (the larger worlds are made with room for them). The figure to watch
 // is the time per particle per sub-step, which should stay roughly flat from the 24-particle flag
-// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0.
+// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0. Each grid is
+// stepped twice: with the kernel a world takes by itself (AVX2 where the processor has it), and
+// with the portable kernel beside it (the names ending in Portable).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -31,6 +33,7 @@ void SetTurbulenceAngles(PhysicsWorld& world) {
 }
 
 void RunSteps(benchmark::State& state, PhysicsWorld& world) {
+  state.SetLabel(world.GetKernel() == PhysicsWorld::Kernel::kAvx2 ? "AVX2" : "portable");
   SetTurbulenceAngles(world);
   double time = 0.0;
   // The first step is outside the count: it is where a world's gusts are first computed.
@@ -51,24 +54,31 @@ void RunSteps(benchmark::State& state, PhysicsWorld& world) {
       static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
 
-void BM_StepFlag6x4(benchmark::State& state) {
-  PhysicsWorld world = CreateFlag(kTop, kBottom, 6, 4);
-  RunSteps(state, world);
+PhysicsWorld Grid(int32_t columns, int32_t rows) {
+  // The larger grids hold more springs than the program's world does: room is made for them.
+  PhysicsWorld world(columns * rows, (columns - 1) * rows + columns * (rows - 1));
+  BuildFlag(world, kTop, kBottom, columns, rows);
+  return world;
 }
-BENCHMARK(BM_StepFlag6x4);
 
-void BM_StepGrid20x15(benchmark::State& state) {
-  PhysicsWorld world = CreateFlag(kTop, kBottom, 20, 15);
+template <int32_t columns, int32_t rows>
+void BM_Step(benchmark::State& state) {
+  PhysicsWorld world = Grid(columns, rows);
   RunSteps(state, world);
 }
-BENCHMARK(BM_StepGrid20x15);
 
-// 3120 springs: more than the program's world holds, so this world is made with room for them.
-void BM_StepGrid40x40(benchmark::State& state) {
-  PhysicsWorld world(40 * 40, 39 * 40 + 40 * 39);
-  BuildFlag(world, kTop, kBottom, 40, 40);
+template <int32_t columns, int32_t rows>
+void BM_StepPortable(benchmark::State& state) {
+  PhysicsWorld world = Grid(columns, rows);
+  world.SetKernel(PhysicsWorld::Kernel::kPortable);
   RunSteps(state, world);
 }
-BENCHMARK(BM_StepGrid40x40);
+
+BENCHMARK(BM_Step<6, 4>)->Name("BM_StepFlag6x4");
+BENCHMARK(BM_StepPortable<6, 4>)->Name("BM_StepFlag6x4Portable");
+BENCHMARK(BM_Step<20, 15>)->Name("BM_StepGrid20x15");
+BENCHMARK(BM_StepPortable<20, 15>)->Name("BM_StepGrid20x15Portable");
+BENCHMARK(BM_Step<40, 40>)->Name("BM_StepGrid40x40");
+BENCHMARK(BM_StepPortable<40, 40>)->Name("BM_StepGrid40x40Portable");
 
 }  // namespace
