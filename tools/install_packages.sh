@@ -32,9 +32,11 @@ set_entries() {
     package) echo "$(set_entries run) dpkg-dev:dpkg-shlibdeps file:file man-db:man lintian:lintian" ;;
     # The libFuzzer targets: clang with its sanitizer and libFuzzer runtimes.
     fuzz) echo "$(set_entries run) clang:clang libclang-rt-14-dev" ;;
-    # The Windows build and its tests under Wine, in a console window on a virtual X screen.
+    # The Windows build and its tests under Wine, in a console window on a virtual X screen. The
+    # window test takes its screenshots with ImageMagick's import, and crops them with its convert;
+    # a convert alone may be something else of the same name.
     windows) echo "$(set_entries test) g++-mingw-w64-x86-64-posix googletest wine:wine wine64" \
-      "xvfb:Xvfb xdotool:xdotool imagemagick:convert" ;;
+      "xvfb:Xvfb xdotool:xdotool imagemagick:import" ;;
     # The browser build and its tests.
     web) echo "$(set_entries run) emscripten:emcc chromium:chromium node-acorn npm:npm" ;;
     # The animated recording in the README: svg-term-cli runs on Node.js.

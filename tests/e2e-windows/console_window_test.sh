@@ -73,6 +73,9 @@ window_found() {
 }
 
 screenshot() { import -window root "$work/$1.png"; }
+# ImageMagick's convert is the one beside its import: another program of that name may come first
+# on PATH.
+convert() { "$(dirname "$(command -v import)")/convert" "$@"; }
 
 # cells NAME: per cell, the average colour of its pixels in screenshot NAME, as "col row r g b".
 cells() {
