@@ -59,7 +59,7 @@ void TerminalDevice::Close() {
 
 void TerminalDevice::Open(int32_t width, int32_t height) {
   if (width > 0 && height > 0) {
-    lastCells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    repaintCells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
   }
   RequestWindowSize(width, height);
 }
@@ -102,15 +102,12 @@ void TerminalDevice::Present(const GridView& grid) {
   if (!guard) {
     return;
   }
-  lastCells.assign(grid.cells, grid.cells + static_cast<size_t>(grid.width) * grid.height);
-  lastGrid = grid;
-  lastGrid.cells = lastCells.data();
-  Show(lastGrid);
+  Show(grid);
 }
 
 void TerminalDevice::RepaintIfResized() {
-  if (guard && lastGrid.cells != nullptr && TakeWindowChange()) {
-    Show(lastGrid);
+  if (guard && TakeWindowChange() && encoder.CopyLastGrid(repaintCells, repaintGrid)) {
+    Show(repaintGrid);
   }
 }
 
@@ -152,13 +149,14 @@ void TerminalDevice::Send(const std::string& bytes) {
 }
 
 void TerminalDevice::TakeInput(std::vector<ConsoleEvent>& events) {
-  if (guard && !inputEnded) {
-    ReadWaitingInput();
+  // Idle, no input arrives, and the device does not ask the terminal for any.
+  if (guard && !inputEnded && guard->TakeInputArrival() && !ReadWaitingInput()) {
+    guard->KeepInputArrival();
   }
   decoder.TakeEvents(events);
 }
 
-void TerminalDevice::ReadWaitingInput() {
+bool TerminalDevice::ReadWaitingInput() {
   char buffer[4096];
   size_t total = 0;
   while (total < kInputBytesPerPoll) {
@@ -168,11 +166,11 @@ void TerminalDevice::ReadWaitingInput() {
       continue;
     }
     if (ready == 0) {
-      return;
+      return true;
     }
     if (ready < 0 || (input.revents & POLLIN) == 0) {
       inputEnded = true;
-      return;
+      return true;
     }
     const ssize_t count =
         read(STDIN_FILENO, buffer, std::min(sizeof buffer, kInputBytesPerPoll - total));
@@ -182,10 +180,11 @@ void TerminalDevice::ReadWaitingInput() {
     } else if (count < 0 && errno == EINTR) {
       continue;
     } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      return;
+      return true;
     } else {
       inputEnded = true;
-      return;
+      return true;
     }
   }
+  return false;
 }

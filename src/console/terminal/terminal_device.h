@@ -25,7 +25,7 @@ class TerminalDevice : public ConsoleDevice {
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   // The screen modes are in force from construction; this asks the terminal's window to take the
-  // grid's size, and makes room to keep a copy of such a grid.
+  // grid's size, and makes room to repaint such a grid.
   void Open(int32_t width, int32_t height) override;
   // Throws TermflagError when the terminal is gone.
   void Present(const GridView& grid) override;
@@ -42,7 +42,8 @@ class TerminalDevice : public ConsoleDevice {
   // encoding repaint everything. Returns whether there was one.
   bool TakeWindowChange();
   void Show(const GridView& grid);
-  void ReadWaitingInput();
+  // Reads what input waits, up to a pass's share; returns whether it read all there was.
+  bool ReadWaitingInput();
   void Send(const std::string& bytes);
   void Close();
 
@@ -53,9 +54,9 @@ class TerminalDevice : public ConsoleDevice {
   std::string output;  // the bytes of one presentation, kept to reuse its storage
   bool utf8 = false;
 
-  // A copy of the last grid presented, for a repaint between presentations.
-  std::vector<ConsoleCell> lastCells;
-  GridView lastGrid;
+  // The last grid presented, copied from the encoder for a repaint between presentations.
+  std::vector<ConsoleCell> repaintCells;
+  GridView repaintGrid;
 
   // The window size last asked of the terminal, or 0 x 0.
   int32_t requestedWidth = 0;

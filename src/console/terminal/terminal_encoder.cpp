@@ -23,10 +23,11 @@ void TerminalEncoder::Encode(const GridView& grid, const TerminalWindow& termina
                              std::string& out) {
   counters = TerminalEncoderCounters();
   Layout(grid.width, grid.height, terminal);
+  RecordGrid(grid);
   if (painted.width <= 0 || painted.height <= 0) {
     return;
   }
-  ComposeTarget(grid.cells, grid.width, valid);
+  ComposeTarget(grid.cells, grid.width);
 
   const size_t start = out.size();
   out += kSynchronizedUpdateBegin;
@@ -54,8 +55,15 @@ void TerminalEncoder::Layout(int32_t width, int32_t height, const TerminalWindow
     return;
   }
   valid = false;
-  gridWidth = width;
-  gridHeight = height;
+  if (width != gridWidth || height != gridHeight) {
+    gridWidth = width;
+    gridHeight = height;
+    const size_t gridCells = static_cast<size_t>(std::max(0, width)) * std::max(0, height);
+    lastCells.assign(gridCells, ConsoleCell{});
+    gridChangedFrom.assign(static_cast<size_t>(std::max(0, height)), 0);
+    gridChangedTo.assign(static_cast<size_t>(std::max(0, height)), width - 1);
+    gridRecorded = false;
+  }
   painted = terminal;
 
   columns = std::max(0, std::min(width, terminal.width));
@@ -76,7 +84,6 @@ void TerminalEncoder::Layout(int32_t width, int32_t height, const TerminalWindow
   const size_t trackedCells = terminalRowOf.size() * static_cast<size_t>(columns);
   target.assign(trackedCells, 0);
   shown.assign(trackedCells, 0);
-  previousCells.assign(static_cast<size_t>(gridRows) * columns, ConsoleCell{});
   changedFrom.assign(terminalRowOf.size(), 0);
   changedTo.assign(terminalRowOf.size(), columns - 1);
 
@@ -127,7 +134,35 @@ static int32_t LastDifference(const Cell* a, const Cell* b, int32_t from, int32_
   return to;
 }
 
-void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows) {
+void TerminalEncoder::RecordGrid(const GridView& grid) {
+  for (int32_t row = 0; row < gridHeight; ++row) {
+    const ConsoleCell* source = grid.cells + static_cast<size_t>(row) * gridWidth;
+    ConsoleCell* last = &lastCells[static_cast<size_t>(row) * gridWidth];
+    int32_t from = 0;
+    int32_t to = gridWidth - 1;
+    if (gridRecorded) {
+      from = FirstDifference(last, source, 0, gridWidth);
+      to = LastDifference(last, source, from, gridWidth - 1);
+    }
+    gridChangedFrom[static_cast<size_t>(row)] = from;
+    gridChangedTo[static_cast<size_t>(row)] = to;
+    std::copy(source + from, source + to + 1, last + from);
+  }
+  lastCursorX = grid.cursorX;
+  lastCursorY = grid.cursorY;
+  gridRecorded = true;
+}
+
+bool TerminalEncoder::CopyLastGrid(std::vector<ConsoleCell>& cells, GridView& view) const {
+  if (!gridRecorded) {
+    return false;
+  }
+  cells.assign(lastCells.begin(), lastCells.end());
+  view = GridView{cells.data(), gridWidth, gridHeight, lastCursorX, lastCursorY};
+  return true;
+}
+
+void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width) {
   if (columns == 0) {
     return;
   }
@@ -135,17 +170,16 @@ void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width, boo
     if (row == noticeRow) {
       continue;
     }
+    // Of the row's changes, those the window shows; all of its cells for a repaint.
     const ConsoleCell* source = cells + static_cast<size_t>(row) * width;
-    ConsoleCell* previous = &previousCells[static_cast<size_t>(row) * columns];
     int32_t from = 0;
     int32_t to = columns - 1;
-    if (reuseRows) {
-      from = FirstDifference(previous, source, 0, columns);
-      to = LastDifference(previous, source, from, columns - 1);
+    if (valid) {
+      from = gridChangedFrom[static_cast<size_t>(row)];
+      to = std::min(gridChangedTo[static_cast<size_t>(row)], columns - 1);
     }
     changedFrom[row] = from;
     changedTo[row] = to;
-    std::copy(source + from, source + to + 1, previous + from);
     CellKey* keys = &target[static_cast<size_t>(row) * columns];
     for (int32_t column = from; column <= to; ++column) {
       keys[column] = GridCellKey(glyphOf[static_cast<uint8_t>(source[column].asciiChar)],

@@ -52,9 +52,16 @@ class TerminalEncoder {
 
   const TerminalEncoderCounters& Counters() const { return counters; }
 
+  // Copies the grid of the last Encode, all of it however much the window showed, into cells, and
+  // makes view show it; false, and nothing copied, before the first Encode. For a repaint after
+  // the window changed, when no new grid is at hand.
+  bool CopyLastGrid(std::vector<ConsoleCell>& cells, GridView& view) const;
+
  private:
   void Layout(int32_t width, int32_t height, const TerminalWindow& terminal);
-  void ComposeTarget(const ConsoleCell* cells, int32_t width, bool reuseRows);
+  // Keeps a copy of the whole grid, and finds in each of its rows the columns that changed.
+  void RecordGrid(const GridView& grid);
+  void ComposeTarget(const ConsoleCell* cells, int32_t width);
   void ComposeNotice(CellKey* row) const;
   void Repaint(std::string& out);
   void EncodeRow(int32_t trackedRow, std::string& out);
@@ -81,10 +88,17 @@ class TerminalEncoder {
   std::vector<int32_t> terminalRowOf;
   std::vector<CellKey> target;
   std::vector<CellKey> shown;
-  // The visible cells of the last grid, row by row, and per tracked row the columns changedFrom to
-  // changedTo (inclusive; none when changedFrom > changedTo) outside which its cells are as before
-  // and so already shown.
-  std::vector<ConsoleCell> previousCells;
+  // The last grid, all of it, and per grid row the columns gridChangedFrom to gridChangedTo
+  // (inclusive; none when from > to) outside which it was as the grid before. gridRecorded once
+  // lastCells holds a grid of the layout's size.
+  std::vector<ConsoleCell> lastCells;
+  std::vector<int32_t> gridChangedFrom;
+  std::vector<int32_t> gridChangedTo;
+  bool gridRecorded = false;
+  int32_t lastCursorX = 0;
+  int32_t lastCursorY = 0;
+  // Per tracked row the columns changedFrom to changedTo (inclusive; none when changedFrom >
+  // changedTo) outside which its cells are as before and so already shown.
   std::vector<int32_t> changedFrom;
   std::vector<int32_t> changedTo;
   // The glyph the terminal is sent for each byte of the grid.

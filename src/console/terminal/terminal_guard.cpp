@@ -38,6 +38,7 @@ struct FixedBytes {
 void EndOnSignal(int signalNumber);
 void SuspendOnSignal(int signalNumber);
 void RecordResize(int signalNumber);
+void RecordInput(int signalNumber);
 
 struct SignalChange {
   int number;
@@ -59,6 +60,7 @@ const SignalChange kSignalChanges[] = {
     {SIGILL, EndOnSignal, false},
     {SIGTSTP, SuspendOnSignal, true},
     {SIGWINCH, RecordResize, false},
+    {SIGIO, RecordInput, false},
     // A write to a closed terminal must fail with EPIPE and end the program with its message, not
     // kill it without one.
     {SIGPIPE, SIG_IGN, false},
@@ -69,6 +71,10 @@ constexpr size_t kSignalChangeCount = sizeof kSignalChanges / sizeof kSignalChan
 struct HeldTerminal {
   bool taken = false;
   volatile sig_atomic_t resizePending = 0;
+  // Set by SIGIO, which the terminal sends when input arrives on inputSignalDescriptor; -1 when
+  // it cannot send it.
+  volatile sig_atomic_t inputPending = 1;
+  int inputSignalDescriptor = -1;
   int outputDescriptor = -1;
   RestoreSequence restore;
   FixedBytes resume;
@@ -222,6 +228,10 @@ void RecordResize(int) {
   held.resizePending = 1;
 }
 
+void RecordInput(int) {
+  held.inputPending = 1;
+}
+
 void InstallSignalHandlers() {
   stack_t stack{};
   stack.ss_sp = held.alternateStack;
@@ -273,6 +283,30 @@ int OpenOutputDescriptor() {
   return STDOUT_FILENO;
 }
 
+// A description of the input terminal of the guard's own, on which the terminal sends SIGIO when
+// input arrives: the frame loop then need not ask the terminal at every pass whether input waits,
+// a system call that costs an idle program a tenth of its time. O_ASYNC on standard input instead
+// would change the description it shares with the shell. Where the terminal cannot be opened by
+// name or cannot send the signal, -1: every look asks.
+int OpenInputSignalDescriptor() {
+  const char* path = ttyname(STDIN_FILENO);
+  if (path == nullptr) {
+    return -1;
+  }
+  const int descriptor = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return -1;
+  }
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (!SameTerminal(descriptor, STDIN_FILENO) || flags < 0 ||
+      fcntl(descriptor, F_SETOWN, getpid()) != 0 ||
+      fcntl(descriptor, F_SETFL, flags | O_ASYNC) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
 void TakeSettings() {
   termios saved{};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) {
@@ -306,6 +340,10 @@ void TakeSettings() {
 void Release() {
   SignalBlock block;
   GiveTerminalBack();
+  if (held.inputSignalDescriptor >= 0) {
+    close(held.inputSignalDescriptor);
+  }
+  held.inputSignalDescriptor = -1;
   RestoreSignalHandlers();
   if (held.outputDescriptor != STDOUT_FILENO && held.outputDescriptor >= 0) {
     close(held.outputDescriptor);
@@ -326,10 +364,12 @@ TerminalGuard::TerminalGuard() {
   }
   held.taken = true;
   held.resizePending = 0;
+  held.inputPending = 1;
   try {
     InstallSignalHandlers();
     held.outputDescriptor = OpenOutputDescriptor();
     TakeSettings();
+    held.inputSignalDescriptor = OpenInputSignalDescriptor();
   } catch (...) {
     Release();
     throw;
@@ -361,6 +401,21 @@ bool TerminalGuard::TakeResize() {
   }
   held.resizePending = 0;
   return true;
+}
+
+bool TerminalGuard::TakeInputArrival() {
+  if (held.inputSignalDescriptor < 0) {
+    return true;
+  }
+  if (held.inputPending == 0) {
+    return false;
+  }
+  held.inputPending = 0;
+  return true;
+}
+
+void TerminalGuard::KeepInputArrival() {
+  held.inputPending = 1;
 }
 
 bool TerminalGuard::HungUp() const {

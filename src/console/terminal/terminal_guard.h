@@ -39,6 +39,12 @@ class TerminalGuard {
   // continued after a stop, which also leaves unknown what the terminal shows.
   bool TakeResize();
 
+  // Whether input may be waiting: some has arrived since the last call, or this is the first
+  // call, or the terminal cannot tell when input arrives (then always). A caller that leaves
+  // arrived input unread calls KeepInputArrival, so that the next call says so again.
+  bool TakeInputArrival();
+  void KeepInputArrival();
+
   // Whether the output terminal has hung up, or failed.
   bool HungUp() const;
 };

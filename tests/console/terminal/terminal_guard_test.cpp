@@ -96,3 +96,36 @@ TEST_F(TerminalGuardTest, AResizeIsReportedOnce) {
       },
       testing::ExitedWithCode(0), "");
 }
+
+TEST_F(TerminalGuardTest, InputIsReportedWhenItArrives) {
+  EXPECT_EXIT(
+      {
+        UseTerminal();
+        TerminalGuard guard;
+        // The first look asks the terminal whatever has come before.
+        if (!guard.TakeInputArrival()) {
+          _exit(2);
+        }
+        if (guard.TakeInputArrival()) {
+          _exit(3);
+        }
+        // Typed on the terminal: the guard hears of it, within a deadline.
+        if (write(master, "q", 1) != 1) {
+          _exit(4);
+        }
+        bool arrived = false;
+        for (int waited = 0; waited < 5000 && !arrived; ++waited) {
+          arrived = guard.TakeInputArrival();
+          if (!arrived) {
+            usleep(1000);
+          }
+        }
+        if (!arrived || guard.TakeInputArrival()) {
+          _exit(5);
+        }
+        // Input left unread is reported again.
+        guard.KeepInputArrival();
+        _exit(guard.TakeInputArrival() ? 0 : 6);
+      },
+      testing::ExitedWithCode(0), "");
+}
