@@ -1,10 +1,9 @@
 #include "app/application.h"
 
-#include <cstdio>
-
 #include "app/control_panel_layout.h"
 #include "app/frame_period.h"
 #include "app/segment_drawing.h"
+#include "base/fixed_text.h"
 #include "console/frame_pause.h"
 
 namespace {
@@ -89,7 +88,7 @@ void Application::ComposeFrame() {
   DrawSegments(screen, scene.FlagSegments(), '*', kFlagAttribute, SegmentCull::kDrawAll);
   panel.Draw(screen);
   char counter[32];
-  std::snprintf(counter, sizeof counter, "Frame: %d", frameNumber);
+  FixedText(counter, sizeof counter).Append("Frame: ").AppendDecimal(frameNumber);
   screen.DrawText(counter, screen.Width() - 14, screen.Height() - 3, kCounterAttribute);
   for (const OverlayText& overlay : kOverlayTexts) {
     screen.DrawText(overlay.text, overlay.column, overlay.row, overlay.attribute);

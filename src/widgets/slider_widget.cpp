@@ -1,7 +1,6 @@
 #include "widgets/slider_widget.h"
 
-#include <cstdio>
-
+#include "base/fixed_text.h"
 #include "console/console_screen.h"
 #include "console/int32_range.h"
 
@@ -49,8 +48,10 @@ void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
 }
 
 void SliderWidget::Draw(ConsoleScreen& screen) {
-  std::snprintf(captionText, sizeof(captionText), "%s: %d", label.c_str(),
-                static_cast<int>(Value()));
+  FixedText(captionText, sizeof captionText)
+      .Append(label.c_str())
+      .Append(": ")
+      .AppendDecimal(Value());
   screen.SetCursorPosition(X(), Y());
   screen.DrawText(captionText, X(), Y(), kCaptionAttribute);
   // Coordinates beyond the 32-bit range saturate, which keeps them off every grid.
