@@ -110,8 +110,7 @@ bool PhysicsWorld::KernelAvailable(Kernel kernel) {
 
 PhysicsWorld::Kernel PhysicsWorld::FastestKernel() {
 #if TERMFLAG_AVX2_KERNEL
-  static const Kernel fastest = __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kPortable;
-  return fastest;
+  return ProcessorHasAvx2() ? Kernel::kAvx2 : Kernel::kPortable;
 #else
   return Kernel::kPortable;
 #endif
