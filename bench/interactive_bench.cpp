@@ -3,7 +3,9 @@
 //    every 2 ms until the slider's caption shows the value the press stands for; min / median /
 //    max over the trials, from the moment the report is handed to tmux. Both go through one tmux
 //    control-mode client, so that no tmux process is started per report or per look;
-//  - the CPU the idle program uses, from /proc, over 20 seconds, as a share of one core.
+//  - the CPU the idle program uses, from /proc, over 20 seconds, as a share of one core: once as it
+//    starts, untouched, and once more after the latency trials, which leave the Wind slider at 100
+//    (the flag flapping hardest) and the control-mode client attached.
 // Each program given on the command line is measured in turn, so that an earlier build and this
 // one can be set side by side:  interactive_bench [TERMFLAG ...]  (default: the one built here).
 #include <fcntl.h>
@@ -221,8 +223,16 @@ void Latency(const TmuxSession& tmux, int32_t screenHeight) {
               samples.size(), samples.front(), samples[samples.size() / 2], samples.back());
 }
 
-// User and system time of a process in clock ticks, from /proc/PID/stat (fields 14 and 15).
-long CpuTicks(const std::string& pid) {
+// The time a process has spent on a processor, in seconds: from /proc/PID/schedstat, in
+// nanoseconds, where the kernel keeps it; else its user and system time from /proc/PID/stat
+// (fields 14 and 15), in clock ticks, a hundredth of a second here, which over 20 s is 0.05 % of
+// a core. Negative when the process cannot be read.
+double CpuSeconds(const std::string& pid) {
+  std::ifstream schedstat("/proc/" + pid + "/schedstat");
+  long long onCpu = -1;
+  if (schedstat >> onCpu && onCpu >= 0) {
+    return static_cast<double>(onCpu) * 1e-9;
+  }
   std::ifstream stat("/proc/" + pid + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   // The command name in field 2 may hold blanks; the fields after it follow its closing bracket.
@@ -241,23 +251,22 @@ long CpuTicks(const std::string& pid) {
       system = std::atol(field.c_str());
     }
   }
-  return user + system;
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-void IdleCpu(const TmuxSession& tmux) {
+void IdleCpu(const TmuxSession& tmux, const char* when) {
   const std::string pid = tmux.Format("#{pane_pid}");
-  const long before = CpuTicks(pid);
+  const double before = CpuSeconds(pid);
   const Clock::time_point start = Clock::now();
   std::this_thread::sleep_for(kIdleSpan);
-  const long after = CpuTicks(pid);
+  const double after = CpuSeconds(pid);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   if (before < 0 || after < 0) {
-    std::printf("  idle CPU: the process could not be read\n");
+    std::printf("  idle CPU, %s: the process could not be read\n", when);
     return;
   }
-  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
-  std::printf("  idle CPU over %.0f s: %.2f %% of one core\n", seconds,
-              100.0 * static_cast<double>(after - before) / ticks / seconds);
+  std::printf("  idle CPU, %s, over %.0f s: %.2f %% of one core\n", when, seconds,
+              100.0 * (after - before) / seconds);
 }
 
 }  // namespace
@@ -278,8 +287,9 @@ int main(int argc, char** argv) {
       std::printf("  did not start\n");
       continue;
     }
+    IdleCpu(tmux, "untouched");
     Latency(tmux, kScreenHeight);
-    IdleCpu(tmux);
+    IdleCpu(tmux, "after the latency trials");
   }
   return 0;
 }
