@@ -110,7 +110,8 @@ bool PhysicsWorld::KernelAvailable(Kernel kernel) {
 
 PhysicsWorld::Kernel PhysicsWorld::FastestKernel() {
 #if TERMFLAG_AVX2_KERNEL
-  return ProcessorHasAvx2() ? Kernel::kAvx2 : Kernel::kPortable;
+  static const Kernel fastest = __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kPortable;
+  return fastest;
 #else
   return Kernel::kPortable;
 #endif

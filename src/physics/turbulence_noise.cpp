@@ -2,8 +2,33 @@
 
 #include <cmath>
 
-#include "physics/avx2_kernel.h"
-#include "physics/axis_cell.h"
+// Where a coordinate falls on one axis: the lattice index of its cell, the index below that
+// (wrapping from 0 to period - 1), and the distance above the lower index.
+struct AxisCell {
+  int32_t index;
+  int32_t lower;
+  double fraction;
+};
+
+static AxisCell LocateOnAxis(double c, int32_t period) {
+  // The integer steps below stay within int32_t for |c| < 2^31 - 2 * period. Farther out the
+  // coordinate is first reduced by whole periods (fmod is exact, so the cell and the fraction stay
+  // those of the coordinate itself); a coordinate that is not finite has no cell and samples the
+  // origin's.
+  if (!(std::fabs(c) < 2147483648.0 - 2.0 * period)) {
+    c = std::isfinite(c) ? std::fmod(c, static_cast<double>(period)) : 0.0;
+  }
+  if (c < 0.0) {
+    const int32_t periods = static_cast<int32_t>(c / period);
+    c += static_cast<double>((periods - 1) * -period);
+  }
+  const int32_t whole = static_cast<int32_t>(c);
+  AxisCell cell;
+  cell.fraction = c - whole;
+  cell.index = (whole + period) % period;
+  cell.lower = (cell.index + period - 1) % period;
+  return cell;
+}
 
 double LatticeHash(int32_t ix, int32_t iy, int32_t iz) {
   // The hash wraps on 32 bits. Unsigned arithmetic gives the same bits as two's complement without
@@ -20,15 +45,6 @@ double LatticeHash(int32_t ix, int32_t iy, int32_t iz) {
 }
 
 double ValueNoise(double x, double y, double z) {
-#if TERMFLAG_AVX2_KERNEL
-  if (ProcessorHasAvx2()) {
-    return ValueNoiseAvx2(x, y, z);
-  }
-#endif
-  return ValueNoisePortable(x, y, z);
-}
-
-double ValueNoisePortable(double x, double y, double z) {
   const AxisCell cx = LocateOnAxis(x, noisePeriodX);
   const AxisCell cy = LocateOnAxis(y, noisePeriodY);
   const AxisCell cz = LocateOnAxis(z, noisePeriodZ);

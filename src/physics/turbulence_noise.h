@@ -11,11 +11,5 @@ constexpr int32_t noisePeriodZ = 2000;
 double LatticeHash(int32_t ix, int32_t iy, int32_t iz);
 // The lattice values blended trilinearly: continuous, in [0, 1], periodic.
 double ValueNoise(double x, double y, double z);
-// ValueNoise in its two forms, which give the same bits: portable C++, and AVX2, where the eight
-// lattice values are hashed and weighed at once, for the processors that have it
-// (TERMFLAG_AVX2_KERNEL, ProcessorHasAvx2 in physics/avx2_kernel.h). ValueNoise takes the AVX2
-// form where it can.
-double ValueNoisePortable(double x, double y, double z);
-double ValueNoiseAvx2(double x, double y, double z);
 // Six octaves of ValueNoise, shifted down and clamped to [0, 1].
 double TurbulenceNoise(double x, double y, double z);

@@ -1,14 +1,10 @@
 #include "physics/turbulence_noise.h"
 
-#include "physics/avx2_kernel.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
-#include <random>
 
 namespace {
 
@@ -158,52 +154,4 @@ TEST(TurbulenceNoiseTest, StaysWithinZeroAndOne) {
   }
   EXPECT_GT(zeros, 0);
   EXPECT_GT(inside, 0);
-}
-
-// Points of every kind: the frame loop's (a flag's place, time terms and all six octaves'
-// frequencies), whole and half coordinates, the lattice's wrap at 0 and 2000, negative ones,
-// ones beyond 32 bits, and non-finite ones.
-TEST(ValueNoiseTest, TheAvx2FormGivesThePortableBits) {
-#if TERMFLAG_AVX2_KERNEL
-  if (!ProcessorHasAvx2()) {
-    GTEST_SKIP() << "this processor has no AVX2";
-  }
-  std::mt19937_64 random(2026);
-  std::uniform_real_distribution<double> cells(-60, 60);
-  std::uniform_int_distribution<int> whole(-2001, 4001);
-  const double special[] = {0.0,
-                            -0.0,
-                            0.5,
-                            1999.5,
-                            2000.0,
-                            -0.5,
-                            1e10,
-                            -3e12,
-                            1e300,
-                            std::numeric_limits<double>::infinity(),
-                            std::numeric_limits<double>::quiet_NaN(),
-                            4e-320};
-  auto expectSame = [](double x, double y, double z) {
-    const double portable = ValueNoisePortable(x, y, z);
-    const double avx2 = ValueNoiseAvx2(x, y, z);
-    ASSERT_EQ(std::memcmp(&portable, &avx2, sizeof portable), 0)
-        << "at (" << x << ", " << y << ", " << z << "): portable " << portable << ", AVX2 " << avx2;
-  };
-  for (const double a : special) {
-    for (const double b : special) {
-      ASSERT_NO_FATAL_FAILURE(expectSame(a, b, 0.25));
-      ASSERT_NO_FATAL_FAILURE(expectSame(b, 0.75, a));
-    }
-  }
-  for (int32_t i = 0; i < 200000; ++i) {
-    const double frequency = static_cast<double>(1 << (i % 6));
-    const double t = i * 0.0001;
-    const double x = (cells(random) * 0.2 + t) * frequency;
-    const double y = cells(random) * 0.2 * frequency;
-    const double z = i % 3 == 0 ? static_cast<double>(whole(random)) : cells(random) + t;
-    ASSERT_NO_FATAL_FAILURE(expectSame(x, y, z));
-  }
-#else
-  GTEST_SKIP() << "this build has no AVX2 form";
-#endif
 }
