@@ -32,6 +32,7 @@ Scene::Scene(double startX, double startY) : ballX(startX), ballY(startY) {
 }
 
 void Scene::Turn(const DragMoves& moves) {
+  viewMoved = viewMoved || moves.Count() > 0;
   for (const DragMove& move : moves) {
     angleX = angleX - move.dy * kRadiansPerCell;
     angleZ = angleZ - move.dx * kRadiansPerCell;
@@ -39,6 +40,7 @@ void Scene::Turn(const DragMoves& moves) {
 }
 
 void Scene::MoveBall(const DragMoves& moves) {
+  viewMoved = viewMoved || moves.Count() > 0;
   for (const DragMove& move : moves) {
     // Rows grow downwards, view y grows upwards.
     ballY = ballY - move.dy;
@@ -47,7 +49,9 @@ void Scene::MoveBall(const DragMoves& moves) {
 }
 
 void Scene::Advance(const SliderSettings& settings) {
-  TransformBallAndPole();
+  if (viewMoved) {
+    TransformBallAndPole();
+  }
   TakeAttachmentPoints();
   if (!flag) {
     // The first pass has no last one: its sub-steps hold the flag's edge where it is.
@@ -65,6 +69,7 @@ void Scene::Advance(const SliderSettings& settings) {
 // Model points are turned about Z first, then about X, then scaled to cells and moved to the
 // ball's place; the ball's centre always lies at depth 0.
 void Scene::TransformBallAndPole() {
+  viewMoved = false;
   const Matrix4 viewTransform = Translation(ballX, ballY, 0)
                                     .Multiply(Scaling(kViewScale))
                                     .Multiply(RotationX(angleX))

@@ -70,6 +70,10 @@ class Scene {
   double angleZ = 0.0;
   double ballX;
   double ballY;
+  // Whether a drag may have turned the view or moved the ball since the ball and the pole were
+  // last brought into view space. While none has, their points there stay as they are, to the
+  // bit, and an idle pass spends nothing on them.
+  bool viewMoved = true;
   // Where the flag is fastened to the pole this pass and the last.
   Vector4 flagTop;
   Vector4 flagBottom;

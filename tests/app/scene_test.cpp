@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -64,6 +65,28 @@ TEST(SceneTest, DragsTurnTheViewAndMoveTheBallCellForCell) {
   scene.MoveBall(DragMoves());
   EXPECT_DOUBLE_EQ(scene.AngleZ(), -0.3);
   EXPECT_EQ(scene.BallX(), 5.0);
+}
+
+// The ball and the pole are brought into view space again only after a drag: each drag must show
+// in the very next pass, an empty one leaves every point as it was.
+TEST(SceneTest, TheBallAndThePoleFollowEachDragFromTheNextPass) {
+  Scene scene(kStartX, kStartY);
+  scene.Advance(kStartSettings);
+  const std::vector<Vector4> start = scene.BallSegments();
+  scene.Turn(DragMoves());
+  scene.MoveBall(DragMoves());
+  scene.Advance(kStartSettings);
+  ASSERT_EQ(scene.BallSegments().size(), start.size());
+  EXPECT_EQ(scene.BallSegments()[0].x, start[0].x);
+  scene.MoveBall(Moves({{3, 0}}));
+  scene.Advance(kStartSettings);
+  EXPECT_EQ(scene.BallSegments()[0].x, start[0].x + 3);
+  ExpectVector(scene.PoleSegments()[1], 3, 17, 0, 1);
+  scene.Turn(Moves({{0, 5}}));
+  scene.Advance(kStartSettings);
+  // A drag downwards turns the top of the pole towards the viewer, half a radian about X.
+  EXPECT_NEAR(scene.PoleSegments()[1].y, -13 + 30 * std::cos(0.5), 1e-9);
+  EXPECT_NEAR(scene.PoleSegments()[1].z, -30 * std::sin(0.5), 1e-9);
 }
 
 TEST(SceneTest, TheUnturnedPoleStandsTenToThirtyCellsAboveTheBallsCentre) {
