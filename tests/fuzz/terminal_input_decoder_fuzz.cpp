@@ -29,11 +29,11 @@ bool Same(const ConsoleEvent& a, const ConsoleEvent& b) {
 }
 
 void CheckWellFormed(const TerminalInputDecoder& decoder, size_t bytes) {
-  if (decoder.events.size() > bytes) {
-    Fail("more records than bytes", decoder.events.size());
+  if (decoder.Events().size() > bytes) {
+    Fail("more records than bytes", decoder.Events().size());
   }
-  for (size_t i = 0; i < decoder.events.size(); ++i) {
-    const ConsoleEvent& event = decoder.events[i];
+  for (size_t i = 0; i < decoder.Events().size(); ++i) {
+    const ConsoleEvent& event = decoder.Events()[i];
     if (event.kind == ConsoleEvent::Kind::kMouse) {
       if (event.x < 0 || event.y < 0 || (event.buttons & ~kAllButtons) != 0 || event.key != 0) {
         Fail("a mouse event out of range", i);
@@ -46,16 +46,16 @@ void CheckWellFormed(const TerminalInputDecoder& decoder, size_t bytes) {
 }
 
 void CheckSame(const TerminalInputDecoder& a, const TerminalInputDecoder& b, const char* split) {
-  if (a.events.size() != b.events.size()) {
-    Fail(split, a.events.size());
+  if (a.Events().size() != b.Events().size()) {
+    Fail(split, a.Events().size());
   }
-  for (size_t i = 0; i < a.events.size(); ++i) {
-    if (!Same(a.events[i], b.events[i])) {
+  for (size_t i = 0; i < a.Events().size(); ++i) {
+    if (!Same(a.Events()[i], b.Events()[i])) {
       Fail(split, i);
     }
   }
   if (a.buttonState != b.buttonState) {
-    Fail(split, a.events.size());
+    Fail(split, a.Events().size());
   }
 }
 

@@ -13,14 +13,13 @@
 // never makes it loop or grow, and a lone ESC waits for the next byte to decide.
 class TerminalInputDecoder {
  public:
-  // The events decoded so far and not yet taken, oldest first.
-  std::vector<ConsoleEvent> events;
-
   // The buttons held, as the console reports them: a press sets its bit, the release clears it;
   // motion and wheel reports leave it alone.
   uint32_t buttonState = 0;
 
   void Feed(const char* bytes, size_t count);
+  // The events decoded so far and not yet taken, oldest first.
+  const std::vector<ConsoleEvent>& Events() const { return events; }
   // Appends the events decoded so far to into and forgets them; their room is kept for the next.
   void TakeEvents(std::vector<ConsoleEvent>& into);
 
@@ -35,6 +34,7 @@ class TerminalInputDecoder {
   void EmitKey(char key = 0);
   void EmitMouse(int32_t button, int32_t column, int32_t row, bool release);
 
+  std::vector<ConsoleEvent> events;
   State state = State::kGround;
   int32_t parameters[3] = {};
   int32_t parameterIndex = 0;

@@ -107,7 +107,7 @@ static std::vector<ConsoleEvent> Decode(const std::string& bytes,
     start = split;
   }
   decoder.Feed(bytes.data() + start, bytes.size() - start);
-  return std::vector<ConsoleEvent>(decoder.events.begin(), decoder.events.end());
+  return std::vector<ConsoleEvent>(decoder.Events().begin(), decoder.Events().end());
 }
 
 static std::vector<size_t> EveryByte(size_t size) {
@@ -182,9 +182,9 @@ TEST(TerminalInputDecoder, EndlessMalformedSequenceHoldsNoRecordsUntilItEnds) {
   for (int32_t i = 0; i < 8; ++i) {
     decoder.Feed(digits.data(), digits.size());
   }
-  EXPECT_TRUE(decoder.events.empty());
+  EXPECT_TRUE(decoder.Events().empty());
   decoder.Feed(";5;5M", 5);
-  ASSERT_EQ(decoder.events.size(), 1u);
-  EXPECT_EQ(decoder.events.front(), Key()) << "no button code is that large";
+  ASSERT_EQ(decoder.Events().size(), 1u);
+  EXPECT_EQ(decoder.Events().front(), Key()) << "no button code is that large";
   EXPECT_EQ(decoder.buttonState, 0u);
 }
