@@ -92,16 +92,23 @@ void PhysicsWorld::RefreshGusts() {
   // A gust depends only on the particle's angle and the world's turbulence, which the frame loop
   // sets once a pass, before the pass's sub-steps: both evaluations of all 60 sub-steps would
   // compute the same three sines and cosines again. Each particle's gust is therefore kept with the
-  // two numbers it came from and computed anew only when one of them has changed since, whoever
-  // changed it and whenever: no caller has to say when a pass begins, and the result is the same,
-  // bit for bit, as computing it every time. Both evaluations of a step use the start's angles, so
-  // one refresh at the start of the step serves both.
+  // two numbers it came from and computed anew only when one of them has changed since. An angle
+  // changes only through ParticleAt, which leaves the gusts unchecked, so the particles are looked
+  // at only after that or a change of turbulence: once a pass in the program, not at every
+  // sub-step. No caller has to say when a pass begins, and the result is the same, bit for bit, as
+  // computing every gust every time. Both evaluations of a step use the start's angles, so one
+  // refresh at the start of the step serves both.
+  if (gustsChecked && SameBits(checkedTurbulence, turbulence)) {
+    return;
+  }
   for (size_t i = 0; i < particles.size(); ++i) {
     const double angle = particles[i].turbulenceAngle;
     if (!SameBits(gusts[i].angle, angle) || !SameBits(gusts[i].turbulence, turbulence)) {
       gusts[i] = ComputeGust(angle, turbulence);
     }
   }
+  gustsChecked = true;
+  checkedTurbulence = turbulence;
 }
 
 bool PhysicsWorld::KernelAvailable(Kernel kernel) {

@@ -50,9 +50,13 @@ class PhysicsWorld {
 
   int32_t ParticleCount() const { return static_cast<int32_t>(particles.size()); }
   int32_t SpringCount() const { return static_cast<int32_t>(springs.size()); }
-  // index lies in 0 .. ParticleCount() - 1. Every field of a particle may be changed between
-  // evaluations; the next one reads them anew.
-  Particle& ParticleAt(int32_t index) { return particles[static_cast<size_t>(index)]; }
+  // index lies in 0 .. ParticleCount() - 1. Every field of a particle may be changed through the
+  // reference before the next evaluation, which reads them anew; a later change needs ParticleAt
+  // again, since that is how the world learns that an angle may have changed.
+  Particle& ParticleAt(int32_t index) {
+    gustsChecked = false;
+    return particles[static_cast<size_t>(index)];
+  }
   const Particle& ParticleAt(int32_t index) const { return particles[static_cast<size_t>(index)]; }
   // index lies in 0 .. SpringCount() - 1. Only the stiffness of a spring changes once it is in.
   const Spring& SpringAt(int32_t index) const { return springs[static_cast<size_t>(index)]; }
@@ -110,6 +114,11 @@ class PhysicsWorld {
   // Step's scratch: the particles at the midpoint of the sub-step.
   std::vector<Particle> halfStep;
   std::vector<Gust> gusts;
+  // Whether every gust was checked against its particle's angle, with turbulence then
+  // checkedTurbulence, and no particle has been handed out for changing since: then no gust can be
+  // out of date but through turbulence.
+  bool gustsChecked = false;
+  double checkedTurbulence = 0.0;
   std::vector<Spring> springs;
   // Two points per spring; Lines() refreshes them.
   std::vector<Vector4> lines;
