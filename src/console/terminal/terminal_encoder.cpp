@@ -140,7 +140,12 @@ void TerminalEncoder::RecordGrid(const GridView& grid) {
     ConsoleCell* last = &lastCells[static_cast<size_t>(row) * gridWidth];
     int32_t from = 0;
     int32_t to = gridWidth - 1;
-    if (gridRecorded) {
+    // Most rows are as before: one comparison of the whole row tells.
+    if (gridRecorded && gridWidth > 0 &&
+        std::memcmp(last, source, sizeof(ConsoleCell) * static_cast<size_t>(gridWidth)) == 0) {
+      from = gridWidth;
+      to = gridWidth - 1;
+    } else if (gridRecorded) {
       from = FirstDifference(last, source, 0, gridWidth);
       to = LastDifference(last, source, from, gridWidth - 1);
     }
