@@ -380,8 +380,8 @@ TEST_F(EncoderTest, ChangesBeyondTheTerminalsRightEdgeSendNothing) {
 }
 
 // After a resize the device repaints the last grid from the encoder's copy, which must be the whole
-// grid, cursor included, though the window showed only part of it; a repaint from it into a larger
-// window shows the whole frame.
+// grid, cursor included, though the window showed only its top-left corner; a repaint from it into
+// a larger window shows the whole frame.
 TEST_F(EncoderTest, KeepsTheWholeLastGridForARepaint) {
   Connect(10, 3, true);
   std::vector<ConsoleCell> cells;
