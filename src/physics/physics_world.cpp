@@ -162,12 +162,6 @@ void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
 }
 
 void PhysicsWorld::MoveToMidpoint(double dt) {
-#if TERMFLAG_AVX2_KERNEL
-  if (kernel == Kernel::kAvx2) {
-    MoveToMidpointAvx2(dt);
-    return;
-  }
-#endif
   for (size_t i = 0; i < particles.size(); ++i) {
     // An evaluation reads a particle's mass, position and velocity (its gust comes from the
     // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
@@ -183,12 +177,6 @@ void PhysicsWorld::MoveToMidpoint(double dt) {
 }
 
 void PhysicsWorld::AdvanceFromMidpoint(double dt) {
-#if TERMFLAG_AVX2_KERNEL
-  if (kernel == Kernel::kAvx2) {
-    AdvanceFromMidpointAvx2(dt);
-    return;
-  }
-#endif
   for (size_t i = 0; i < particles.size(); ++i) {
     particles[i].position.AddInPlace(halfStep[i].positionRate.Scale(dt));
     particles[i].velocity.AddInPlace(halfStep[i].acceleration.Scale(dt));
@@ -204,6 +192,14 @@ void Step(PhysicsWorld& world, double dt, double time) {
   // The error of a step is O(dt^3); with a constant acceleration a it is exact:
   // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
   world.EvaluateDerivatives(time);
+#if TERMFLAG_AVX2_KERNEL
+  if (world.kernel == PhysicsWorld::Kernel::kAvx2) {
+    world.MoveToMidpointAvx2(dt);
+    world.EvaluateDerivativesAvx2(world.halfStep);
+    world.AdvanceFromMidpointAvx2(dt);
+    return;
+  }
+#endif
   world.MoveToMidpoint(dt);
   world.EvaluateDerivativesOf(world.halfStep);
   world.AdvanceFromMidpoint(dt);

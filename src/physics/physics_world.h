@@ -91,8 +91,8 @@ class PhysicsWorld {
   // Evaluates state, a copy of the particles or they themselves, with the gusts as they are: each
   // particle's gust is the one refreshed for particles[i].
   void EvaluateDerivativesOf(std::vector<Particle>& state);
-  // The two halves of a sub-step after the start's rates: the midpoint state from them, and the
-  // whole step with the midpoint's rates.
+  // The two halves of a sub-step after the start's rates, in the portable form: the midpoint state
+  // from them, and the whole step with the midpoint's rates. Step picks the form.
   void MoveToMidpoint(double dt);
   void AdvanceFromMidpoint(double dt);
   // The same three in AVX2 (physics_world_avx2.cpp), built where TERMFLAG_AVX2_KERNEL says and

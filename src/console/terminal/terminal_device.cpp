@@ -106,8 +106,9 @@ void TerminalDevice::Present(const GridView& grid) {
 }
 
 void TerminalDevice::RepaintIfResized() {
-  if (guard && TakeWindowChange() && encoder.CopyLastGrid(repaintCells, repaintGrid)) {
-    Show(repaintGrid);
+  GridView last;
+  if (guard && TakeWindowChange() && encoder.CopyLastGrid(repaintCells, last)) {
+    Show(last);
   }
 }
 

@@ -54,9 +54,9 @@ class TerminalDevice : public ConsoleDevice {
   std::string output;  // the bytes of one presentation, kept to reuse its storage
   bool utf8 = false;
 
-  // The last grid presented, copied from the encoder for a repaint between presentations.
+  // The last grid presented, copied from the encoder for a repaint between presentations; kept to
+  // reuse its storage.
   std::vector<ConsoleCell> repaintCells;
-  GridView repaintGrid;
 
   // The window size last asked of the terminal, or 0 x 0.
   int32_t requestedWidth = 0;
