@@ -71,8 +71,8 @@ constexpr size_t kSignalChangeCount = sizeof kSignalChanges / sizeof kSignalChan
 struct HeldTerminal {
   bool taken = false;
   volatile sig_atomic_t resizePending = 0;
-  // Set by SIGIO, which the terminal sends when input arrives on inputSignalDescriptor; -1 when
-  // it cannot send it.
+  // Set by SIGIO, which the terminal sends when input arrives on inputSignalDescriptor (-1 where
+  // it cannot send it).
   volatile sig_atomic_t inputPending = 1;
   int inputSignalDescriptor = -1;
   int outputDescriptor = -1;
