@@ -89,7 +89,7 @@ PhysicsWorld::Gust PhysicsWorld::ComputeGust(double angle, double turbulence) {
 }
 
 void PhysicsWorld::RefreshGusts() {
-  // A gust depends only on the particle's angle and the world's turbulence, which the frame loop
+  // A gust depends only on the particle's angle and the world's turbulence, which the program
   // sets once a pass, before the pass's sub-steps: both evaluations of all 60 sub-steps would
   // compute the same three sines and cosines again. Each particle's gust is therefore kept with the
   // two numbers it came from and computed anew only when one of them has changed since. An angle

@@ -187,7 +187,7 @@ void SetDefaultAction(int signalNumber) {
   sigaction(signalNumber, &action, nullptr);
 }
 
-// The handler gives the terminal back itself rather than leaving it to the frame loop: the loop may
+// The handler gives the terminal back itself rather than leaving it to the main loop: the loop may
 // be asleep or waiting on a terminal that does not drain, and after a fault there is no loop to go
 // back to. It then dies of the same signal, so that the exit status tells what happened.
 void EndOnSignal(int signalNumber) {
@@ -284,7 +284,7 @@ int OpenOutputDescriptor() {
 }
 
 // A description of the input terminal of the guard's own, on which the terminal sends SIGIO when
-// input arrives: the frame loop then need not ask the terminal at every pass whether input waits,
+// input arrives: the program then need not ask the terminal at every pass whether input waits,
 // a system call that costs an idle program a tenth of its time. O_ASYNC on standard input instead
 // would change the description it shares with the shell. Where the terminal cannot be opened by
 // name or cannot send the signal, -1: every look asks.
