@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/decimal_digits.h"
+
 // Text composed into room of a fixed size, as snprintf composes it: always terminated, and cut,
 // when it does not fit, to what does. For the few numbers a pass draws (the frame counter, the
 // sliders' captions): snprintf's formatting is a large stretch of code, which every pass would
@@ -22,14 +24,10 @@ class FixedText {
   // As "%d" writes it.
   FixedText& AppendDecimal(int32_t value) {
     // The magnitude in unsigned arithmetic: -INT32_MIN does not fit an int32_t.
-    uint32_t magnitude =
+    const uint32_t magnitude =
         value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
     char digits[10];
-    int32_t count = 0;
-    do {
-      digits[count++] = static_cast<char>('0' + magnitude % 10u);
-      magnitude /= 10u;
-    } while (magnitude != 0u);
+    int32_t count = ReversedDecimalDigits(magnitude, digits);
     if (value < 0) {
       Put('-');
     }

@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_sequences.h"
 
+#include "base/decimal_digits.h"
+
 static int32_t AnsiColourIndex(uint8_t consoleColour) {
   return ((consoleColour & 1) << 2) | (consoleColour & 2) | ((consoleColour & 4) >> 2);
 }
@@ -23,11 +25,7 @@ int32_t DecimalLength(int32_t value) {
 
 void AppendDecimal(std::string& out, int32_t value) {
   char digits[10];
-  int32_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0);
+  int32_t count = ReversedDecimalDigits(static_cast<uint32_t>(value), digits);
   while (count > 0) {
     out.push_back(digits[--count]);
   }

@@ -34,6 +34,7 @@ constexpr std::string_view kBackspace = "\b";
 int32_t ForegroundParameter(uint8_t consoleColour);
 int32_t BackgroundParameter(uint8_t consoleColour);
 
+// The parameters of a sequence, value >= 0: its number of digits, and the digits.
 int32_t DecimalLength(int32_t value);
 void AppendDecimal(std::string& out, int32_t value);
 
