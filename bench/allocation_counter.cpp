@@ -5,9 +5,7 @@
 #include <cstdlib>
 #include <new>
 
-// Replacements of the global operator new and delete; new counts its calls. The standard
-// library's array and nothrow forms call these, so they are counted too; only the forms for
-// over-aligned types are not replaced, and termflag has none.
+namespace termflag {
 namespace {
 
 std::atomic<int64_t> allocations{0};
@@ -18,8 +16,13 @@ int64_t AllocationCount() {
   return allocations.load(std::memory_order_relaxed);
 }
 
+}  // namespace termflag
+
+// Replacements of the global operator new and delete; new counts its calls. The standard
+// library's array and nothrow forms call these, so they are counted too; only the forms for
+// over-aligned types are not replaced, and termflag has none.
 void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
+  termflag::allocations.fetch_add(1, std::memory_order_relaxed);
   if (void* memory = std::malloc(size == 0 ? 1 : size)) {
     return memory;
   }

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace termflag {
+
 // Larger than any frame a presenter can write for a 100 x 60 grid, so that a write never blocks
 // for want of a reader.
 static constexpr int kCapacity = 1 << 18;
@@ -45,3 +47,5 @@ void BytePipe::Drain(std::string& out) {
     }
   }
 }
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace termflag {
+
 // A pipe that a presenter writes its frames into and the benchmark drains between frames, so that
 // every presenter pays for the same write(2) into the same kind of file and nothing ever waits for
 // a reader.
@@ -20,3 +22,5 @@ class BytePipe {
  private:
   int readDescriptor = -1;
 };
+
+}  // namespace termflag

@@ -1,7 +1,9 @@
 #include "encoder_presenter.h"
 
-#include "console/terminal/screen_modes.h"
+#include "console/ansi/screen_modes.h"
 #include "write_frame.h"
+
+namespace termflag {
 
 void EncoderPresenter::Start(const RecordedFrames& frames, int outputDescriptor) {
   descriptor = outputDescriptor;
@@ -22,3 +24,5 @@ void EncoderPresenter::Present(const RecordedFrame& frame) {
     WriteFrame(descriptor, out);
   }
 }
+
+}  // namespace termflag

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/size_notice.h"
-#include "console/terminal/terminal_encoder.h"
+#include "console/ansi/terminal_encoder.h"
 #include "frame_presenter.h"
+
+namespace termflag {
 
 // termflag's own presentation: the terminal encoder and one write a frame, as the terminal device
 // does it in a UTF-8 locale.
@@ -22,3 +24,5 @@ class EncoderPresenter : public FramePresenter {
   int32_t width = 0;
   int32_t height = 0;
 };
+
+}  // namespace termflag

@@ -13,8 +13,10 @@
 #include "allocation_counter.h"
 #include "app/frame_period.h"
 #include "app/size_notice.h"
-#include "console/terminal/terminal_encoder.h"
+#include "console/ansi/terminal_encoder.h"
 #include "replay/replay_session.h"
+
+namespace termflag {
 
 namespace {
 
@@ -80,3 +82,5 @@ void BM_FramePassWithEncoder(benchmark::State& state) {
 BENCHMARK(BM_FramePassWithEncoder);
 
 }  // namespace
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include "replay/replay_scenarios.h"
 
+namespace termflag {
+
 // One way of bringing a terminal from frame to frame, writing into a file descriptor. Start and
 // Finish frame a sequence as a program's start and end would; only Present is what a frame costs.
 class FramePresenter {
@@ -15,3 +17,5 @@ class FramePresenter {
   virtual void Present(const RecordedFrame& frame) = 0;
   virtual void Finish() = 0;
 };
+
+}  // namespace termflag

@@ -27,9 +27,12 @@
 #include <vector>
 
 #include "app/control_panel_layout.h"
-#include "support/tmux_session.h"
+#include "testing/tmux/tmux_session.h"
 
 extern char** environ;
+
+namespace termflag {
+
 
 namespace {
 
@@ -271,7 +274,10 @@ void IdleCpu(const TmuxSession& tmux, const char* when) {
 
 }  // namespace
 
+}  // namespace termflag
+
 int main(int argc, char** argv) {
+  using namespace termflag;
   if (!TmuxSession::Available()) {
     std::printf("tmux not found: the interactive measurements need it (apt-get install tmux)\n");
     return 0;

@@ -1,9 +1,11 @@
 #include "naive_presenter.h"
 
-#include "console/terminal/cp437.h"
-#include "console/terminal/screen_modes.h"
-#include "console/terminal/terminal_sequences.h"
+#include "console/ansi/cp437.h"
+#include "console/ansi/screen_modes.h"
+#include "console/ansi/terminal_sequences.h"
 #include "write_frame.h"
+
+namespace termflag {
 
 void NaivePresenter::Start(const RecordedFrames& frames, int outputDescriptor) {
   descriptor = outputDescriptor;
@@ -46,3 +48,5 @@ void NaivePresenter::Present(const RecordedFrame& frame) {
   AppendCursorPosition(out, frame.cursorX, frame.cursorY);
   WriteFrame(descriptor, out);
 }
+
+}  // namespace termflag

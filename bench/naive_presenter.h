@@ -5,6 +5,8 @@
 
 #include "frame_presenter.h"
 
+namespace termflag {
+
 // The baseline: every cell of every frame, row by row, with a colour change wherever the
 // attribute differs from the cell before it. It remembers nothing between frames.
 class NaivePresenter : public FramePresenter {
@@ -19,3 +21,5 @@ class NaivePresenter : public FramePresenter {
   int32_t width = 0;
   int32_t height = 0;
 };
+
+}  // namespace termflag

@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace termflag {
+
 // Console colour (blue 1, green 2, red 4, intensity 8) to the ANSI colour number, bright colours
 // being 8 to 15.
 static short AnsiColour(uint8_t consoleColour) {
@@ -104,3 +106,5 @@ void NcursesPresenter::Finish() {
     input = nullptr;
   }
 }
+
+}  // namespace termflag

@@ -5,7 +5,10 @@
 
 #include "frame_presenter.h"
 
+// ncurses' own type, declared as its header does.
 struct screen;
+
+namespace termflag {
 
 // The reference: ncurses on an xterm-256color terminal, a colour pair for each attribute the frames
 // use (its two console colours as two of the 16 ANSI colours), every cell of every frame handed
@@ -19,7 +22,7 @@ class NcursesPresenter : public FramePresenter {
   void Finish() override;
 
  private:
-  struct screen* terminal = nullptr;
+  ::screen* terminal = nullptr;
   std::FILE* output = nullptr;
   std::FILE* input = nullptr;
   int32_t width = 0;
@@ -27,3 +30,5 @@ class NcursesPresenter : public FramePresenter {
   // The colour pair of each attribute byte, shifted into place for mvaddch.
   uint32_t pairBitsOf[256] = {};
 };
+
+}  // namespace termflag

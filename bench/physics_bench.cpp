@@ -15,6 +15,8 @@
 #include "physics/physics_world.h"
 #include "physics/turbulence_noise.h"
 
+namespace termflag {
+
 namespace {
 
 // The scene's attachment points before any rotation, and its sub-step.
@@ -82,3 +84,5 @@ BENCHMARK(BM_Step<40, 40>)->Name("BM_StepGrid40x40");
 BENCHMARK(BM_StepPortable<40, 40>)->Name("BM_StepGrid40x40Portable");
 
 }  // namespace
+
+}  // namespace termflag

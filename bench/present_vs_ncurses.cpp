@@ -24,6 +24,8 @@
 #include "presentation_check.h"
 #include "replay/replay_scenarios.h"
 
+namespace termflag {
+
 namespace {
 
 enum Presenter { kTermflag, kNcurses, kNaive, kPresenters };
@@ -189,7 +191,10 @@ std::vector<Comparison> RecordAndCheck() {
 
 }  // namespace
 
+}  // namespace termflag
+
 int main(int argc, char** argv) {
+  using namespace termflag;
   // A fifth of a second a benchmark keeps make bench quick and still times hundreds of frames of
   // ncurses; a --benchmark_min_time given on the command line comes later and wins.
   static char defaultMinTime[] = "--benchmark_min_time=0.2";

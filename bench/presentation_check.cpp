@@ -3,8 +3,10 @@
 #include <sstream>
 
 #include "byte_pipe.h"
-#include "support/frame_check.h"
-#include "support/terminal_model.h"
+#include "testing/terminal_model/frame_check.h"
+#include "testing/terminal_model/terminal_model.h"
+
+namespace termflag {
 
 static std::string FrameError(size_t index, const std::string& what) {
   std::ostringstream text;
@@ -42,3 +44,5 @@ std::string CheckPresentation(FramePresenter& presenter, const RecordedFrames& f
   presenter.Finish();
   return problem;
 }
+
+}  // namespace termflag

@@ -12,7 +12,9 @@
 
 #include "physics/physics_world.h"
 #include "replay/replay_session.h"
-#include "support/soak_plan.h"
+#include "testing/soak/soak_plan.h"
+
+namespace termflag {
 
 namespace {
 
@@ -95,3 +97,5 @@ void BM_BlownUpClothPass(benchmark::State& state) {
 BENCHMARK(BM_BlownUpClothPass)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace termflag

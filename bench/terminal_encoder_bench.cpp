@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_encoder.h"
+#include "console/ansi/terminal_encoder.h"
+
+namespace termflag {
 
 static constexpr int32_t kWidth = 100;
 static constexpr int32_t kHeight = 60;
@@ -138,3 +140,5 @@ static void BM_ChangedCells(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_ChangedCells)->Arg(80)->Arg(200)->Arg(400);
+
+}  // namespace termflag

@@ -5,6 +5,8 @@
 
 #include "console/terminal/terminal_write.h"
 
+namespace termflag {
+
 // A drained pipe never fills up during one frame, so a stall is an error like any other.
 static constexpr int32_t kStallMilliseconds = 1000;
 
@@ -17,3 +19,5 @@ void WriteFrame(int descriptor, const std::string& bytes) {
                                   : std::strerror(result.error)));
   }
 }
+
+}  // namespace termflag

@@ -6,6 +6,8 @@
 #include "base/fixed_text.h"
 #include "console/frame_pause.h"
 
+namespace termflag {
+
 namespace {
 
 constexpr uint16_t kClearAttribute = 15;
@@ -94,3 +96,5 @@ void Application::ComposeFrame() {
     screen.DrawText(overlay.text, overlay.column, overlay.row, overlay.attribute);
   }
 }
+
+}  // namespace termflag

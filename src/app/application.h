@@ -8,6 +8,8 @@
 #include "console/console_event.h"
 #include "console/console_screen.h"
 
+namespace termflag {
+
 class ConsoleDevice;
 class FramePause;
 
@@ -55,3 +57,5 @@ class Application {
   // The input of one pass, kept to reuse its storage.
   std::vector<ConsoleEvent> events;
 };
+
+}  // namespace termflag

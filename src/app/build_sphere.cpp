@@ -5,6 +5,8 @@
 #include "math3d/vector4.h"
 #include "math3d/wireframe.h"
 
+namespace termflag {
+
 namespace {
 
 constexpr int kRings = 5;
@@ -42,3 +44,5 @@ void BuildSphere(Wireframe& wireframe) {
     }
   }
 }
+
+}  // namespace termflag

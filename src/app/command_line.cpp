@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace termflag {
+
 namespace {
 
 // The program's version, from the project's one definition of it.
@@ -85,3 +87,5 @@ int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE*
   // A help or version that could not be written (a closed or full output) is a failure.
   return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
 }
+
+}  // namespace termflag

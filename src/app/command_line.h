@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace termflag {
+
 // What termflag's command line asks for. termflag takes no arguments but --help and --version,
 // which are answered without a terminal, before any console device is opened.
 enum class CommandLineRequest { kRun, kHelp, kVersion, kUsageError };
@@ -21,3 +23,5 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // out could not take it), or the error and the usage on err (2, as for any misused command). A run
 // is not answered here: nothing is written for it.
 int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err);
+
+}  // namespace termflag

@@ -1,6 +1,8 @@
 #include "app/control_panel.h"
 
-#include "console/int32_range.h"
+#include "base/int32_range.h"
+
+namespace termflag {
 
 namespace {
 
@@ -50,3 +52,5 @@ void ControlPanel::KeepBallAreaOver(double ballX, double ballY) {
   ballArea.MoveTo(TruncateToInt32(ballX - halfAreaWidth + centreColumn),
                   TruncateToInt32(centreRow - (halfAreaHeight + ballY)));
 }
+
+}  // namespace termflag

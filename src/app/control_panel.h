@@ -10,6 +10,8 @@
 #include "widgets/widget.h"
 #include "widgets/widget_list.h"
 
+namespace termflag {
+
 class ConsoleScreen;
 
 // The program's controls, laid out by control_panel_layout.h: a drag area over the whole screen
@@ -48,3 +50,5 @@ class ControlPanel {
   SliderWidget sliders[kSliderCount];
   WidgetList widgets;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // Where the program's controls stand and what they start at: the one place this is written down.
 // The application builds its control panel from it; the replay scenarios, the soak plan and the
 // tests find the sliders and the ball through it.
@@ -64,3 +66,5 @@ constexpr int32_t kBallAreaHeight = 12;
 // below its middle row.
 constexpr int32_t kBallStartColumn = kScreenWidth / 2;
 constexpr int32_t kBallStartRow = kScreenHeight / 2 + 13;
+
+}  // namespace termflag

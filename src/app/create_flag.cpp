@@ -3,6 +3,8 @@
 #include "physics/particle.h"
 #include "physics/spring.h"
 
+namespace termflag {
+
 static constexpr double kParticleMass = 0.01;
 static constexpr double kSpringStiffness = 400.0;
 
@@ -42,3 +44,5 @@ PhysicsWorld CreateFlag(Vector4 top, Vector4 bottom, int32_t columns, int32_t ro
   BuildFlag(world, top, bottom, columns, rows);
   return world;
 }
+
+}  // namespace termflag

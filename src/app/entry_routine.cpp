@@ -7,6 +7,8 @@
 #include "console/console_device.h"
 #include "console/frame_pause.h"
 
+namespace termflag {
+
 namespace {
 
 // All are destroyed, and the console given back, before the caller prints anything.
@@ -39,3 +41,5 @@ int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
   std::fgetc(streams.in);
   return 1;
 }
+
+}  // namespace termflag

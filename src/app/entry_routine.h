@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace termflag {
+
 class ConsoleDevice;
 class FramePause;
 
@@ -30,3 +32,5 @@ struct EntryStreams {
 // success. The one place that catches.
 int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
                     const EntryStreams& streams);
+
+}  // namespace termflag

@@ -12,6 +12,7 @@
 #include "console/terminal/terminal_frame_pause.h"
 
 int main(int argc, char** argv) {
+  using namespace termflag;
   // --help and --version need no terminal: they are answered before the device is opened.
   const CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
   if (commandLine.request != CommandLineRequest::kRun) {

@@ -17,6 +17,8 @@
 #include "app/size_notice.h"
 #include "console/web/web_console_device.h"
 
+namespace termflag {
+
 namespace {
 
 // The device outlives the application on it.
@@ -149,3 +151,5 @@ EMSCRIPTEN_KEEPALIVE const char* termflag_report() {
 }
 
 }  // extern "C"
+
+}  // namespace termflag

@@ -10,6 +10,7 @@
 #include "console/win32/win32_frame_pause.h"
 
 int main(int argc, char** argv) {
+  using namespace termflag;
   // --help and --version need no console: they are answered before the device is opened.
   const CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
   if (commandLine.request != CommandLineRequest::kRun) {

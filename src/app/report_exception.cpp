@@ -2,6 +2,8 @@
 
 #include "base/termflag_error.h"
 
+namespace termflag {
+
 void ReportException(std::exception_ptr error, std::FILE* out) {
   try {
     std::rethrow_exception(error);
@@ -11,3 +13,5 @@ void ReportException(std::exception_ptr error, std::FILE* out) {
     std::fputs("Unknown exception was caught.\n", out);
   }
 }
+
+}  // namespace termflag

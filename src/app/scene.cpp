@@ -5,6 +5,8 @@
 #include "app/interpolate.h"
 #include "physics/turbulence_noise.h"
 
+namespace termflag {
+
 namespace {
 
 // One cell of mouse movement turns the scene by this many radians.
@@ -147,3 +149,5 @@ void Scene::RunSubSteps() {
     simulationTime = simulationTime + kSubStepLength;
   }
 }
+
+}  // namespace termflag

@@ -12,6 +12,8 @@
 #include "physics/physics_world.h"
 #include "widgets/drag_moves.h"
 
+namespace termflag {
+
 // What the program shows, in view space (cells from the screen's middle cell, x to the right, y
 // upwards, z away from the viewer): the wireframe ball, the pole standing on it, and the cloth flag
 // hanging from the pole, simulated where it is drawn. Drags turn the view and move the ball; once a
@@ -84,3 +86,5 @@ class Scene {
   // What FlagSegments gives before there is a flag.
   std::vector<Vector4> noSegments;
 };
+
+}  // namespace termflag

@@ -3,7 +3,9 @@
 #include <cstddef>
 
 #include "console/console_screen.h"
-#include "console/int32_range.h"
+#include "base/int32_range.h"
+
+namespace termflag {
 
 namespace {
 
@@ -39,3 +41,5 @@ void DrawSegments(ConsoleScreen& screen, const std::vector<Vector4>& points, cha
     }
   }
 }
+
+}  // namespace termflag

@@ -5,6 +5,8 @@
 
 #include "math3d/vector4.h"
 
+namespace termflag {
+
 class ConsoleScreen;
 
 // Which segments DrawSegments leaves out.
@@ -20,3 +22,5 @@ enum class SegmentCull : uint8_t {
 // cell coordinate can hold (a cloth driven unstable gets there) is not drawn.
 void DrawSegments(ConsoleScreen& screen, const std::vector<Vector4>& points, char glyph,
                   uint16_t attribute, SegmentCull cull);
+
+}  // namespace termflag

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace termflag {
+
 int32_t TermflagSizeNotice(char* text, int32_t capacity, int32_t gridWidth, int32_t gridHeight,
                            int32_t terminalWidth, int32_t terminalHeight) {
   if (capacity <= 0) {
@@ -13,3 +15,5 @@ int32_t TermflagSizeNotice(char* text, int32_t capacity, int32_t gridWidth, int3
                                     gridWidth, gridHeight, terminalWidth, terminalHeight);
   return std::clamp(written, 0, capacity - 1);
 }
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // What the five sliders read, taken together once a pass: the values their captions show.
 struct SliderSettings {
   int32_t wind = 0;
@@ -10,3 +12,5 @@ struct SliderSettings {
   int32_t drag = 0;
   int32_t turbulence = 0;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // The decimal digits of value, least significant first, as characters; returns how many there
 // are (1 to 10). The one digit loop of the program's number formatting.
 inline int32_t ReversedDecimalDigits(uint32_t value, char (&digits)[10]) {
@@ -12,3 +14,5 @@ inline int32_t ReversedDecimalDigits(uint32_t value, char (&digits)[10]) {
   } while (value != 0u);
   return count;
 }
+
+}  // namespace termflag

@@ -5,6 +5,8 @@
 
 #include "base/decimal_digits.h"
 
+namespace termflag {
+
 // Text composed into room of a fixed size, as snprintf composes it: always terminated, and cut,
 // when it does not fit, to what does. For the few numbers a pass draws (the frame counter, the
 // sliders' captions): snprintf's formatting is a large stretch of code, which every pass would
@@ -49,3 +51,5 @@ class FixedText {
   size_t capacity;
   size_t length = 0;
 };
+
+}  // namespace termflag

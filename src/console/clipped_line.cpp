@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace termflag {
+
 // k * db below exceeds 64 bits when both end points are arbitrary 32-bit coordinates.
 __extension__ typedef __int128 LineInt128;
 
@@ -119,3 +121,5 @@ bool ClippedLine::Next(int32_t& x, int32_t& y) {
   }
   return true;
 }
+
+}  // namespace termflag

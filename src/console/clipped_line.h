@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // The cells of a straight segment from (x0, y0) to (x1, y1) that lie in a grid of width x height
 // cells, in walk order: the integer walk along the longer axis that steps the shorter one when its
 // error term goes below zero, with the error starting at half the longer extent. It visits only the
@@ -31,3 +33,5 @@ class ClippedLine {
   int64_t n = 0;      // shorter-axis steps taken after k steps
   int64_t error = 0;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // One cell of the screen grid. The layout is the Windows console's CHAR_INFO, so the grid goes to a
 // console block write unchanged: 4 bytes, the 8-bit character in byte 0, byte 1 unused (the upper
 // half of the console's 16-bit character union), and the attribute word in bytes 2-3.
@@ -20,3 +22,5 @@ static_assert(sizeof(ConsoleCell) == 4, "a cell is a console CHAR_INFO: 4 bytes"
 constexpr bool IsPrintableAscii(uint8_t byte) {
   return byte >= 0x20 && byte <= 0x7E;
 }
+
+}  // namespace termflag

@@ -6,6 +6,8 @@
 #include "console/console_event.h"
 #include "console/grid_view.h"
 
+namespace termflag {
+
 // The platform seam: what a screen needs of any console, in three calls. A backend that cannot do
 // something carries on without reporting it; it translates, and never decides what the program
 // does. Only the entry routine picks a device.
@@ -23,3 +25,5 @@ class ConsoleDevice {
   // arrive while it reads are handed over by the next call.
   virtual void TakeInput(std::vector<ConsoleEvent>& events) = 0;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // The mouse buttons as an event's `buttons` holds them.
 constexpr uint32_t kLeftButton = 0x1;
 constexpr uint32_t kRightButton = 0x2;
@@ -37,3 +39,5 @@ inline ConsoleEvent KeyEvent(char key) {
   event.key = key;
   return event;
 }
+
+}  // namespace termflag

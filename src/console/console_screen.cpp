@@ -7,6 +7,8 @@
 
 #include "console/clipped_line.h"
 
+namespace termflag {
+
 ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height)
     : device(device), width(width), height(height) {
   // A negative cell count fails as an array allocation of that length would, instead of leaving a
@@ -79,3 +81,5 @@ void ConsoleScreen::TakeInput(std::vector<ConsoleEvent>& events) {
   events.clear();
   device.TakeInput(events);
 }
+
+}  // namespace termflag

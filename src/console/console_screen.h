@@ -8,6 +8,8 @@
 #include "console/console_device.h"
 #include "console/console_event.h"
 
+namespace termflag {
+
 // The frame is composed here, in a grid of width x height cells, and shown through the device in
 // one piece per frame. Drawing is plain memory and silently clipped to the grid; only the
 // constructor, Present and TakeInput talk to the device.
@@ -51,3 +53,5 @@ class ConsoleScreen {
   int32_t cursorX = 0;
   int32_t cursorY = 0;
 };
+
+}  // namespace termflag

@@ -4,6 +4,8 @@
 
 #include "console/console_cell.h"
 
+namespace termflag {
+
 // A whole cell grid as a device is handed it: width x height cells, row-major (cell (x, y) is
 // cells[y * width + x]), and where the hidden cursor is to stand. It only refers to the cells.
 struct GridView {
@@ -13,3 +15,5 @@ struct GridView {
   int32_t cursorX = 0;
   int32_t cursorY = 0;
 };
+
+}  // namespace termflag

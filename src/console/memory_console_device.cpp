@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+namespace termflag {
+
 void MemoryConsoleDevice::Open(int32_t width, int32_t height) {
   openWidth = width;
   openHeight = height;
@@ -27,3 +29,5 @@ void MemoryConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   events.insert(events.end(), input.begin(), input.end());
   input.clear();
 }
+
+}  // namespace termflag

@@ -9,6 +9,8 @@
 #include "console/console_device.h"
 #include "console/console_event.h"
 
+namespace termflag {
+
 // An in-process console: it keeps what was asked of it and serves the input events that the
 // caller queues. Tests, the headless replay tool and the benchmarks run the program on it.
 class MemoryConsoleDevice : public ConsoleDevice {
@@ -34,3 +36,5 @@ class MemoryConsoleDevice : public ConsoleDevice {
   int64_t presentCalls = 0;
   int64_t takeInputCalls = 0;
 };
+
+}  // namespace termflag

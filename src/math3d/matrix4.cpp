@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace termflag {
+
 Matrix4 Matrix4::Multiply(const Matrix4& b) const {
   Matrix4 product;
   for (int32_t r = 0; r < 4; ++r) {
@@ -84,3 +86,5 @@ Matrix4 Translation(double dx, double dy, double dz) {
   translation.m[11] = dz;
   return translation;
 }
+
+}  // namespace termflag

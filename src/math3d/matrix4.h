@@ -2,6 +2,8 @@
 
 #include "math3d/vector4.h"
 
+namespace termflag {
+
 // A 4 x 4 transform for column vectors: element (r, c) is m[4 * r + c], a point p becomes M * p,
 // and in A * B the matrix B acts first. Default-constructed it is the zero matrix, not the
 // identity.
@@ -23,3 +25,5 @@ Matrix4 RotationZ(double angle);
 // Uniform in x, y and z; w is left alone.
 Matrix4 Scaling(double factor);
 Matrix4 Translation(double dx, double dy, double dz);
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace termflag {
+
 // A homogeneous 3-D vector. Points that a translation is to move carry w = 1; directions, forces
 // and velocities carry whatever their arithmetic gives, and only Matrix4::Transform reads w.
 // Every operation evaluates its formula left to right in double precision, so that results are
@@ -60,3 +62,5 @@ class alignas(32) Vector4 {
 };
 
 extern const Vector4 zeroVector;
+
+}  // namespace termflag

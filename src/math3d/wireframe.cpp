@@ -1,5 +1,7 @@
 #include "math3d/wireframe.h"
 
+namespace termflag {
+
 Wireframe::Wireframe() : transform(Identity()) {}
 
 void Wireframe::AddPoint(double x, double y, double z) {
@@ -19,3 +21,5 @@ const std::vector<Vector4>& Wireframe::TransformedPoints() {
   }
   return transformed;
 }
+
+}  // namespace termflag

@@ -6,6 +6,8 @@
 #include "math3d/matrix4.h"
 #include "math3d/vector4.h"
 
+namespace termflag {
+
 // A shape drawn as line segments: consecutive points pair up as segment end points, (0, 1), (2, 3)
 // and so on. It holds up to kCapacity points by value, and a transform that TransformedPoints
 // applies to all of them.
@@ -42,3 +44,5 @@ class Wireframe {
   std::vector<Vector4> transformed;
   Matrix4 transform;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include "math3d/vector4.h"
 
+namespace termflag {
+
 // A point mass of the cloth, held by value in its world. force, acceleration and positionRate are
 // scratch that every derivative evaluation of the world rewrites.
 class Particle {
@@ -22,3 +24,5 @@ class Particle {
     acceleration = force.Divide(mass);
   }
 };
+
+}  // namespace termflag

@@ -8,6 +8,8 @@
 #include "base/termflag_error.h"
 #include "physics/avx2_kernel.h"
 
+namespace termflag {
+
 namespace {
 
 // Equal bit patterns: a cached gust is reused only for exactly the inputs it was computed from.
@@ -204,3 +206,5 @@ void Step(PhysicsWorld& world, double dt, double time) {
   world.EvaluateDerivativesOf(world.halfStep);
   world.AdvanceFromMidpoint(dt);
 }
+
+}  // namespace termflag

@@ -7,6 +7,8 @@
 #include "physics/particle.h"
 #include "physics/spring.h"
 
+namespace termflag {
+
 // The cloth: particles joined by springs under drag, wind, turbulence and gravity, advanced by
 // Step. Particles and springs are held by value, in order of addition, and a spring names its ends
 // by their indices; so a copy of a world is a plain copy of its values, whose springs join the
@@ -127,3 +129,5 @@ class PhysicsWorld {
 // Advances world by dt with the midpoint method. time is the time at the start of the step; no
 // force depends on it.
 void Step(PhysicsWorld& world, double dt, double time);
+
+}  // namespace termflag

@@ -15,6 +15,8 @@
 
 #define TERMFLAG_TARGET_AVX2 __attribute__((target("avx2")))
 
+namespace termflag {
+
 namespace {
 
 // Every Vector4 is aligned to its 32 bytes.
@@ -189,5 +191,7 @@ TERMFLAG_TARGET_AVX2 void PhysicsWorld::AdvanceFromMidpointAvx2(double dt) {
           _mm256_add_pd(Load(particle.velocity), _mm256_mul_pd(Load(half.acceleration), step)));
   }
 }
+
+}  // namespace termflag
 
 #endif

@@ -4,6 +4,8 @@
 
 #include "physics/particle.h"
 
+namespace termflag {
+
 // A linear spring without damping between two particles of one world, named by their indices in
 // it.
 struct Spring {
@@ -28,3 +30,5 @@ struct Spring {
     b.force.AddInPlace(force);
   }
 };
+
+}  // namespace termflag

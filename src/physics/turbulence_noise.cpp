@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace termflag {
+
 // Where a coordinate falls on one axis: the lattice index of its cell, the index below that
 // (wrapping from 0 to period - 1), and the distance above the lower index.
 struct AxisCell {
@@ -85,3 +87,5 @@ double TurbulenceNoise(double x, double y, double z) {
   }
   return shifted;
 }
+
+}  // namespace termflag

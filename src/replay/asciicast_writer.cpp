@@ -1,5 +1,7 @@
 #include "replay/asciicast_writer.h"
 
+namespace termflag {
+
 AsciicastWriter::AsciicastWriter(std::FILE* file, int32_t width, int32_t height) : out(file) {
   std::fprintf(out, "{\"version\": 2, \"width\": %d, \"height\": %d}\n", width, height);
 }
@@ -26,3 +28,5 @@ std::string JsonEscape(const std::string& bytes) {
   }
   return escaped;
 }
+
+}  // namespace termflag

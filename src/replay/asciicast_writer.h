@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+namespace termflag {
+
 // An asciicast v2 recording (the format `asciinema play` reads): a header line, then one output
 // event per line.
 class AsciicastWriter {
@@ -18,3 +20,5 @@ class AsciicastWriter {
 // The bytes as the body of a JSON string: quotes, backslashes and control characters escaped,
 // everything else (UTF-8 included) as it is.
 std::string JsonEscape(const std::string& bytes);
+
+}  // namespace termflag

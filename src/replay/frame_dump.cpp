@@ -5,6 +5,8 @@
 
 #include "physics/physics_world.h"
 
+namespace termflag {
+
 void WriteFrameDump(std::FILE* out, int64_t pass, const ConsoleCell* cells, int32_t width,
                     int32_t height) {
   std::fprintf(out, "frame %" PRId64 "\n", pass);
@@ -38,3 +40,5 @@ void WriteParticleDump(std::FILE* out, const PhysicsWorld& world) {
     std::fprintf(out, "%.17g %.17g %.17g %.17g\n", p.x, p.y, p.z, p.w);
   }
 }
+
+}  // namespace termflag

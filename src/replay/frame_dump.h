@@ -5,6 +5,8 @@
 
 #include "console/console_cell.h"
 
+namespace termflag {
+
 class PhysicsWorld;
 
 // "frame n", then the grid's characters (anything outside 32..126 as '?'), one line per row,
@@ -14,3 +16,5 @@ void WriteFrameDump(std::FILE* out, int64_t pass, const ConsoleCell* cells, int3
 
 // "particles K", then "x y z w" of each particle, in the world's order, each as "%.17g".
 void WriteParticleDump(std::FILE* out, const PhysicsWorld& world);
+
+}  // namespace termflag

@@ -11,6 +11,8 @@
 #include "app/frame_period.h"
 #include "replay/replay_scenarios.h"
 
+namespace termflag {
+
 namespace {
 
 // "idle, slider-drag, ...": the names --scenario takes.
@@ -205,3 +207,5 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
   }
   return Complete(options, framesGiven, scenarioPasses, error);
 }
+
+}  // namespace termflag

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+namespace termflag {
+
 // The command line of termflag-replay.
 struct ReplayOptions {
   std::string scriptPath;  // empty: no input at all, or the scenario's
@@ -31,3 +33,5 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
 
 // What --help prints.
 std::string ReplayUsage();
+
+}  // namespace termflag

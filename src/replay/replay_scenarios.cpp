@@ -6,6 +6,8 @@
 #include "app/control_panel_layout.h"
 #include "replay/replay_session.h"
 
+namespace termflag {
+
 static constexpr int64_t kPasses = 300;
 
 // The Wind slider's track; sweeping the pointer from its '[' to its last handle column and back
@@ -90,3 +92,5 @@ RecordedFrames RecordFrames(const ReplayScenario& scenario) {
   }
   return recorded;
 }
+
+}  // namespace termflag

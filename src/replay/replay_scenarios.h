@@ -8,6 +8,8 @@
 #include "console/console_cell.h"
 #include "replay/replay_script.h"
 
+namespace termflag {
+
 // A fixed run of the program: its input script and how many passes it lasts.
 struct ReplayScenario {
   std::string name;
@@ -38,3 +40,5 @@ struct RecordedFrames {
 
 // Runs the scenario on a fresh application and keeps every grid it presented, in order.
 RecordedFrames RecordFrames(const ReplayScenario& scenario);
+
+}  // namespace termflag

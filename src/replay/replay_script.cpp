@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <system_error>
 
+namespace termflag {
+
 namespace {
 
 // A whole decimal integer token with an optional sign, within [low, high].
@@ -175,3 +177,5 @@ void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
     }
   }
 }
+
+}  // namespace termflag

@@ -9,6 +9,8 @@
 
 #include "console/console_event.h"
 
+namespace termflag {
+
 // One input record of a replay script, with the pass whose presentation finds it waiting.
 struct ScriptedRecord {
   int64_t pass = 0;
@@ -35,3 +37,5 @@ bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script
 // Writes a script in the same format, so that reading it back gives the same records. Records that
 // are not mouse records are written as "key", which reads back as a key without a character.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);
+
+}  // namespace termflag

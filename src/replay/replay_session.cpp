@@ -2,6 +2,8 @@
 
 #include <utility>
 
+namespace termflag {
+
 ReplaySession::ReplaySession(ReplayScript replayScript)
     : device(), app(device), script(std::move(replayScript)) {
   // Keeping every presented grid would grow without bound over a long replay; only the latest
@@ -24,3 +26,5 @@ void ReplaySession::RunPass() {
   app.TakeInput();
   ++passesRun;
 }
+
+}  // namespace termflag

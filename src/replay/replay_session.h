@@ -9,6 +9,8 @@
 #include "console/memory_console_device.h"
 #include "replay/replay_script.h"
 
+namespace termflag {
+
 // The real application run headless: a memory device, no pause between passes, and the script's
 // records queued so that the presentation of their pass finds them waiting.
 class ReplaySession {
@@ -30,3 +32,5 @@ class ReplaySession {
  private:
   std::size_t nextRecord = 0;
 };
+
+}  // namespace termflag

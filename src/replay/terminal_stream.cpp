@@ -2,7 +2,9 @@
 
 #include "app/size_notice.h"
 #include "console/grid_view.h"
-#include "console/terminal/screen_modes.h"
+#include "console/ansi/screen_modes.h"
+
+namespace termflag {
 
 TerminalStream::TerminalStream(int32_t width, int32_t height)
     : encoder(TermflagSizeNotice), terminal{width, height, true} {}
@@ -21,3 +23,5 @@ std::string TerminalStream::Frame(const ConsoleCell* cells, int32_t width, int32
 std::string TerminalStream::End() const {
   return InteractiveModesOff();
 }
+
+}  // namespace termflag

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "console/console_cell.h"
-#include "console/terminal/terminal_encoder.h"
+#include "console/ansi/terminal_encoder.h"
+
+namespace termflag {
 
 // The bytes the terminal device would write, for a UTF-8 terminal of exactly the grid's size: the
 // modes it sets at start, each presented frame as its encoder sends it, and what gives the
@@ -22,3 +24,5 @@ class TerminalStream {
   TerminalEncoder encoder;
   TerminalWindow terminal;
 };
+
+}  // namespace termflag

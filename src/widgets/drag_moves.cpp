@@ -1,6 +1,8 @@
 #include "widgets/drag_moves.h"
 
-#include "console/int32_range.h"
+#include "base/int32_range.h"
+
+namespace termflag {
 
 void DragMoves::Record(const DragMove& move) {
   if (count < kCapacity) {
@@ -12,3 +14,5 @@ void DragMoves::Record(const DragMove& move) {
   newest.dx = ClampToInt32(int64_t{newest.dx} + move.dx);
   newest.dy = ClampToInt32(int64_t{newest.dy} + move.dy);
 }
+
+}  // namespace termflag

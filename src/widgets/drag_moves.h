@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace termflag {
+
 // One recorded movement of a drag: the pointer's change in cells since the previous tracked event,
 // positive to the right and downwards.
 struct DragMove {
@@ -27,3 +29,5 @@ class DragMoves {
   DragMove moves[kCapacity] = {};
   int32_t count = 0;
 };
+
+}  // namespace termflag

@@ -2,7 +2,9 @@
 
 #include "base/fixed_text.h"
 #include "console/console_screen.h"
-#include "console/int32_range.h"
+#include "base/int32_range.h"
+
+namespace termflag {
 
 static constexpr uint16_t kCaptionAttribute = 15;  // bright white on black
 static constexpr uint16_t kTrackAttribute = 7;     // grey on black
@@ -63,3 +65,5 @@ void SliderWidget::Draw(ConsoleScreen& screen) {
   screen.PutCell(ClampToInt32(int64_t{X()} + Width() - 1), trackRow, ']', kTrackAttribute);
   screen.PutCell(handleX, trackRow, 'H', kTrackAttribute);
 }
+
+}  // namespace termflag

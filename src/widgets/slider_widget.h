@@ -5,6 +5,8 @@
 
 #include "widgets/widget.h"
 
+namespace termflag {
+
 // A horizontal slider: a caption "label: value" on its row, and below it a track "[====H===]" whose
 // handle positions X() + 1 to X() + Width() - 2 stand for minValue to maxValue. The value is not
 // stored but read off the handle's column. Requires width > 3 and maxValue != minValue.
@@ -35,3 +37,5 @@ class SliderWidget : public Widget {
   int32_t minValue;
   int32_t maxValue;
 };
+
+}  // namespace termflag

@@ -1,6 +1,8 @@
 #include "widgets/widget.h"
 
-#include "console/int32_range.h"
+#include "base/int32_range.h"
+
+namespace termflag {
 
 Widget::Widget(int32_t x, int32_t y, int32_t width, int32_t height)
     : x(x), y(y), width(width), height(height) {}
@@ -40,3 +42,5 @@ void Widget::MoveTo(int32_t left, int32_t top) {
   x = left;
   y = top;
 }
+
+}  // namespace termflag

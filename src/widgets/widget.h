@@ -4,6 +4,8 @@
 
 #include "widgets/drag_moves.h"
 
+namespace termflag {
+
 class ConsoleScreen;
 
 // A rectangle of cells that the mouse dispatch can hit, and a recorder of the drag that a press on
@@ -48,3 +50,5 @@ class Widget {
   int32_t height;
   DragMoves moves;
 };
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include "widgets/widget.h"
 
+namespace termflag {
+
 void WidgetList::AddWidget(Widget& widget) {
   if (widgetCount >= MaxWidgets) {
     return;
@@ -51,3 +53,5 @@ void WidgetList::Dispatch(const ConsoleEvent& event) {
     dragWidget->TrackMouse(pointerX, pointerY);
   }
 }
+
+}  // namespace termflag

@@ -4,6 +4,8 @@
 
 #include "console/console_event.h"
 
+namespace termflag {
+
 class ConsoleScreen;
 class Widget;
 
@@ -37,3 +39,5 @@ class WidgetList {
   bool mouseDown = false;
   Widget* dragWidget = nullptr;
 };
+
+}  // namespace termflag

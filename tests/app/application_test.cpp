@@ -14,7 +14,9 @@
 #include "console/memory_console_device.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
-#include "support/app_fixture.h"
+#include "tests/support/app_fixture.h"
+
+namespace termflag {
 
 namespace {
 
@@ -391,3 +393,5 @@ TEST(ApplicationTest, ABlownUpClothNeitherCrashesNorStopsTheProgram) {
   f.Pass();
   EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kWindSlider), 8), "Wind: 0 ");
 }
+
+}  // namespace termflag

@@ -12,6 +12,8 @@
 #include "math3d/vector4.h"
 #include "math3d/wireframe.h"
 
+namespace termflag {
+
 namespace {
 
 // The ring heights, cos of 0.4, 0.4 + (pi - 0.8) / 4, ... , pi - 0.4, to six places: both caps
@@ -147,3 +149,5 @@ TEST(BuildSphereTest, TheTopAndBottomRingsMirrorEachOtherInY) {
     EXPECT_NEAR(p.y, -bottom[meridian].y, 1e-15) << meridian;
   }
 }
+
+}  // namespace termflag

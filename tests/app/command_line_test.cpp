@@ -1,11 +1,13 @@
 #include "app/command_line.h"
-#include "support/written_text.h"
+#include "tests/support/written_text.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+namespace termflag {
 
 namespace {
 
@@ -116,3 +118,5 @@ TEST(CommandLineTest, HelpThatCannotBeWrittenFails) {
   std::fclose(full);
 }
 #endif
+
+}  // namespace termflag

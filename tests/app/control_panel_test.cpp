@@ -8,6 +8,8 @@
 #include "app/control_panel_layout.h"
 #include "console/console_event.h"
 
+namespace termflag {
+
 namespace {
 
 const SliderLayout& Layout(SliderIndex index) {
@@ -150,3 +152,5 @@ TEST_F(ControlPanelTest, EachAreaHandsOverItsOwnDragsOnce) {
   EXPECT_EQ(panel.TakeBallMoves().Count(), 0);
   EXPECT_EQ(panel.TakeRotateMoves().Count(), 0);
 }
+
+}  // namespace termflag

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "base/termflag_error.h"
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 // The attachment points of the first frame: no rotation, the ball where it starts.
 class CreateFlagTest : public ::testing::Test {
@@ -136,3 +138,5 @@ TEST(CreateFlagShapeTest, AGridBeyondTheWorldsCapacityIsRefused) {
   EXPECT_EQ(large.ParticleCount(), 1600);
   EXPECT_EQ(large.SpringCount(), 3120);
 }
+
+}  // namespace termflag

@@ -14,7 +14,9 @@
 #include "console/console_event.h"
 #include "console/frame_pause.h"
 #include "console/memory_console_device.h"
-#include "support/written_text.h"
+#include "tests/support/written_text.h"
+
+namespace termflag {
 
 namespace {
 
@@ -148,3 +150,5 @@ TEST_F(EntryRoutineTest, TheKeyQEndsTheProgramWithSuccessGivingTheConsoleBackAnd
     EXPECT_EQ(std::ftell(in), 0) << "Enter is not awaited: " << key;
   }
 }
+
+}  // namespace termflag

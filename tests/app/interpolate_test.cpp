@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 TEST(InterpolateTest, BlendsAllFourComponentsWithoutLimitingT) {
   const Vector4 a(1, 2, 3, 1);
   const Vector4 b(3, 6, -5, 0);
@@ -28,3 +30,5 @@ TEST(InterpolateTest, ComputesSubtractThenScaleThenAdd) {
   const Vector4 b(0.7, 0, 0, 0);
   EXPECT_EQ(Interpolate(a, b, 0.3).x, 0.1 + (0.7 - 0.1) * 0.3);
 }
+
+}  // namespace termflag

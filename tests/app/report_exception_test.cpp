@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "base/termflag_error.h"
-#include "support/written_text.h"
+#include "tests/support/written_text.h"
+
+namespace termflag {
 
 namespace {
 
@@ -35,3 +37,5 @@ TEST(ReportExceptionTest, ProgramErrorsPrintTheirTextEverythingElseIsUnknown) {
   EXPECT_EQ(Report(Thrown("a plain string")), "Unknown exception was caught.\n");
   EXPECT_EQ(Report(Thrown(42)), "Unknown exception was caught.\n");
 }
+
+}  // namespace termflag

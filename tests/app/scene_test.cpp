@@ -10,7 +10,9 @@
 #include "app/frame_period.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 namespace {
 
@@ -186,3 +188,5 @@ TEST(SceneTest, TurbulenceAnglesComeFromWhereThePassStarts) {
   EXPECT_NE(moved.Flag()->ParticleAt(corner).turbulenceAngle,
             a.Flag()->ParticleAt(corner).turbulenceAngle);
 }
+
+}  // namespace termflag

@@ -10,6 +10,8 @@
 #include "console/memory_console_device.h"
 #include "math3d/vector4.h"
 
+namespace termflag {
+
 namespace {
 
 class SegmentDrawingTest : public ::testing::Test {
@@ -90,3 +92,5 @@ TEST_F(SegmentDrawingTest, SegmentsNoCellCanHoldAreSkipped) {
     EXPECT_EQ(CountCells('#'), 21) << v;
   }
 }
+
+}  // namespace termflag

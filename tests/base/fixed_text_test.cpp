@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 
+namespace termflag {
+
 // Whatever the room, the text is what snprintf would make of the same pieces.
 TEST(FixedTextTest, ComposesAsSnprintfDoesCutWhereTheRoomEnds) {
   const int32_t values[] = {0,
@@ -29,3 +31,5 @@ TEST(FixedTextTest, ComposesAsSnprintfDoesCutWhereTheRoomEnds) {
     }
   }
 }
+
+}  // namespace termflag

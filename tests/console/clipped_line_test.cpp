@@ -15,6 +15,8 @@
 #include "console/console_screen.h"
 #include "console/memory_console_device.h"
 
+namespace termflag {
+
 static constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 static constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
@@ -391,3 +393,5 @@ TEST(ClippedLine, MatchesTheClosedFormOnSegmentsAcrossThe32BitRange) {
     }
   }
 }
+
+}  // namespace termflag

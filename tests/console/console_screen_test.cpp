@@ -10,6 +10,8 @@
 
 #include "console/memory_console_device.h"
 
+namespace termflag {
+
 static constexpr int32_t kWidth = 100;
 static constexpr int32_t kHeight = 60;
 
@@ -213,3 +215,5 @@ TEST(ConsoleScreen, TakeInputHandsOverWhatWaitsNowInPlaceOfTheLastEvents) {
   screen.TakeInput(events);
   EXPECT_TRUE(events.empty());
 }
+
+}  // namespace termflag

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace termflag {
+
 TEST(MemoryConsoleDevice, HandsOverEveryQueuedEventOldestFirstAfterWhatTheCallerHolds) {
   MemoryConsoleDevice device;
   device.input = {MouseEvent(1, 2, kLeftButton), MouseEvent(3, 4, 0)};
@@ -42,3 +44,5 @@ TEST(MemoryConsoleDevice, KeepsACopyOfEachGridAndReportsItToTheObserver) {
   EXPECT_EQ(device.cursorX, 2);
   EXPECT_EQ(device.cursorY, 0);
 }
+
+}  // namespace termflag

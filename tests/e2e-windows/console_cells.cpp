@@ -21,6 +21,8 @@
 
 #include "console/console_cell.h"
 
+namespace termflag {
+
 static DWORD FindProcess(const char* exeName) {
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) {
@@ -79,7 +81,10 @@ static bool WriteConsoleState(HANDLE output, HANDLE input, std::FILE* out) {
   return true;
 }
 
+}  // namespace termflag
+
 int main(int argc, char** argv) {
+  using namespace termflag;
   if (argc < 2) {
     std::fprintf(stderr, "usage: console_cells OUTPUT-FILE [--close]\n");
     return 2;

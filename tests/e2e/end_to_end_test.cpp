@@ -1,7 +1,9 @@
 #include "end_to_end_test.h"
 
-#include "support/termflag_pane.h"
+#include "testing/tmux/termflag_pane.h"
 #include "terminal_given_back.h"
+
+namespace termflag {
 
 void EndToEndTest::SetUp() {
   if (!TmuxSession::Available()) {
@@ -28,3 +30,5 @@ int32_t EndToEndTest::WaitForTermflag(const TmuxSession& tmux) {
   EXPECT_GT(pid, 0) << "no process in the pane";
   return pid;
 }
+
+}  // namespace termflag

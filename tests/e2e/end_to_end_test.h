@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/tmux_session.h"
+#include "testing/tmux/tmux_session.h"
+
+namespace termflag {
 
 // What the end-to-end tests share: each is skipped where tmux is not installed, and each runs its
 // program, termflag or the terminal probe, in a tmux pane of its own under a ReportingShell
@@ -25,3 +27,5 @@ class EndToEndTest : public testing::Test {
   // failure when it does not start.
   static int32_t WaitForTermflag(const TmuxSession& tmux);
 };
+
+}  // namespace termflag

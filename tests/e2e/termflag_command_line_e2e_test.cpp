@@ -16,6 +16,9 @@
 
 extern char** environ;
 
+namespace termflag {
+
+
 namespace {
 
 struct Outcome {
@@ -103,3 +106,5 @@ TEST_F(TermflagCommandLine, AnUnknownOptionOrArgumentIsAUsageError) {
     EXPECT_NE(run.err.find("Usage: termflag"), std::string::npos) << run.err;
   }
 }
+
+}  // namespace termflag

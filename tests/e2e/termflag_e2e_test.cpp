@@ -13,9 +13,11 @@
 
 #include "app/control_panel_layout.h"
 #include "end_to_end_test.h"
-#include "support/termflag_pane.h"
-#include "support/tmux_session.h"
+#include "testing/tmux/termflag_pane.h"
+#include "testing/tmux/tmux_session.h"
 #include "terminal_given_back.h"
+
+namespace termflag {
 
 namespace {
 
@@ -124,3 +126,5 @@ TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
             "Exception: standard input and standard output are not terminals\nPress Enter...");
   std::system(("rm -rf '" + dir + "'").c_str());
 }
+
+}  // namespace termflag

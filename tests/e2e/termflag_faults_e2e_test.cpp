@@ -22,10 +22,12 @@
 #include "app/control_panel_layout.h"
 #include "end_to_end_test.h"
 #include "replay/replay_session.h"
-#include "support/frame_layout.h"
-#include "support/termflag_pane.h"
-#include "support/tmux_session.h"
+#include "testing/terminal_model/frame_layout.h"
+#include "testing/tmux/termflag_pane.h"
+#include "testing/tmux/tmux_session.h"
 #include "terminal_given_back.h"
+
+namespace termflag {
 
 using namespace std::chrono_literals;
 
@@ -383,3 +385,5 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   EXPECT_LE(passesPerSecond, 36.0);
   EXPECT_TRUE(Running(pid));
 }
+
+}  // namespace termflag

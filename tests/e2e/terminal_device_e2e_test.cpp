@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "end_to_end_test.h"
-#include "support/frame_check.h"
-#include "support/probe_frame.h"
-#include "support/termflag_pane.h"
-#include "support/tmux_session.h"
+#include "testing/terminal_model/frame_check.h"
+#include "testing/terminal_model/probe_frame.h"
+#include "testing/tmux/termflag_pane.h"
+#include "testing/tmux/tmux_session.h"
 #include "terminal_given_back.h"
+
+namespace termflag {
 
 class TerminalDeviceEndToEnd : public EndToEndTest {
  protected:
@@ -191,3 +193,5 @@ TEST_F(TerminalDeviceEndToEnd, RefusesToStartWhenStandardInputOrOutputIsNotATerm
     EXPECT_NE(tmux.Capture().find("probe-exit=1"), std::string::npos);
   }
 }
+
+}  // namespace termflag

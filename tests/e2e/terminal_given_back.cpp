@@ -8,6 +8,8 @@
 #include <sstream>
 #include <vector>
 
+namespace termflag {
+
 std::string ReportingShell(const std::string& name, const std::string& program,
                            const std::string& redirection, const std::string& prelude) {
   return "trap : INT; ulimit -c 0; " + prelude + "'" + program + "' " + redirection + "; echo \"" +
@@ -72,3 +74,5 @@ void ExpectTerminalGivenBackToFiles(const TmuxSession& tmux, const std::string& 
       [&] { return tmux.Format(kScreenModes) == "0 1 1" && tmux.Format(kMouseModes) == "0 0 0"; });
   EXPECT_TRUE(givenBack) << tmux.Format(kScreenModes) << " / " << tmux.Format(kMouseModes);
 }
+
+}  // namespace termflag

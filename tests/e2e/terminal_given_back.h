@@ -2,7 +2,9 @@
 
 #include <string>
 
-#include "support/tmux_session.h"
+#include "testing/tmux/tmux_session.h"
+
+namespace termflag {
 
 // A shell command line that runs program, then reports its exit status as "<name>-exit=N" and the
 // terminal settings it left behind (stty -a), and stays. The shell survives Ctrl+C (it traps
@@ -27,3 +29,5 @@ std::string ReportingToFilesShell(const std::string& program, const std::string&
 // ExpectTerminalGivenBack checks. Removes the two files.
 void ExpectTerminalGivenBackToFiles(const TmuxSession& tmux, const std::string& directory,
                                     const std::string& exitStatus);
+
+}  // namespace termflag

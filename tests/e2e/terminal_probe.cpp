@@ -8,7 +8,9 @@
 #include "app/size_notice.h"
 #include "base/termflag_error.h"
 #include "console/terminal/terminal_device.h"
-#include "support/probe_frame.h"
+#include "testing/terminal_model/probe_frame.h"
+
+namespace termflag {
 
 static void Run() {
   TerminalDevice device(TermflagSizeNotice);
@@ -32,7 +34,10 @@ static void Run() {
   }
 }
 
+}  // namespace termflag
+
 int main() {
+  using namespace termflag;
   try {
     Run();
   } catch (const TermflagError& message) {

@@ -16,6 +16,8 @@
 
 #include "replay/replay_script.h"
 
+namespace termflag {
+
 namespace {
 
 void Fail(const char* what) {
@@ -99,7 +101,10 @@ void CheckRecords(const ReplayScript& script) {
 
 }  // namespace
 
+}  // namespace termflag
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace termflag;
   const std::string text(reinterpret_cast<const char*>(data), size);
   std::istringstream in(text);
   ReplayScript script;

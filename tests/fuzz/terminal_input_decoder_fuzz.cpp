@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_input_decoder.h"
+#include "console/ansi/terminal_input_decoder.h"
+
+namespace termflag {
 
 namespace {
 
@@ -61,7 +63,10 @@ void CheckSame(const TerminalInputDecoder& a, const TerminalInputDecoder& b, con
 
 }  // namespace
 
+}  // namespace termflag
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace termflag;
   const char* bytes = reinterpret_cast<const char*>(data);
 
   TerminalInputDecoder whole;

@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <functional>
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 static void ExpectNearVector(const Vector4& v, double x, double y, double z, double w) {
   constexpr double kTolerance = 1e-15;
@@ -122,3 +124,5 @@ TEST(Matrix4Test, RotationEntriesAreOneCosineAndOneSine) {
     EXPECT_EQ(z.m[i], expectedZ[i]) << "RotationZ element " << i;
   }
 }
+
+}  // namespace termflag

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 TEST(Vector4Test, ConstructionLeavesWZeroUnlessGiven) {
   ExpectVector(Vector4(), 0, 0, 0, 0);
@@ -81,3 +83,5 @@ TEST(Vector4Test, CopyKeepsW) {
   ExpectVector(Vector4(v), 1, 2, 3, -0.5);
   ExpectVector(assigned, 1, 2, 3, -0.5);
 }
+
+}  // namespace termflag

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 TEST(WireframeTest, StartsEmptyWithTheIdentity) {
   Wireframe wireframe;
@@ -88,3 +90,5 @@ TEST(WireframeTest, APointAddedAfterATransformIsTransformedByTheNextCall) {
   ASSERT_EQ(points.size(), 2u);
   ExpectVector(points[1], 14, 14, 14, 1);
 }
+
+}  // namespace termflag

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 TEST(ParticleTest, StartsAtRestWithUnitMass) {
   const Particle particle;
@@ -23,3 +25,5 @@ TEST(ParticleTest, ComputeRatesDividesForceByMass) {
   ExpectVector(particle.acceleration, 0, -800, 0, 2);
   ExpectVector(particle.positionRate, 1, 2, 3, 0);
 }
+
+}  // namespace termflag

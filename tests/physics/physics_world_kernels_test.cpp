@@ -12,6 +12,8 @@
 
 #include "physics/physics_world.h"
 
+namespace termflag {
+
 namespace {
 
 using Kernel = PhysicsWorld::Kernel;
@@ -184,3 +186,5 @@ TEST(PhysicsWorldKernelsTest, TheAvx2KernelGivesThePortableBits) {
     }
   }
 }
+
+}  // namespace termflag

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "base/termflag_error.h"
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 namespace {
 
@@ -521,3 +523,5 @@ TEST(PhysicsWorldTest, ACopyStepsLikeTheOriginalAndApartFromIt) {
   EXPECT_EQ(world.SpringAt(0).stiffness, 400);
   EXPECT_EQ(world.ParticleCount(), 2);
 }
+
+}  // namespace termflag

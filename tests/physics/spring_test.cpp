@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/expect_vector.h"
+#include "tests/support/expect_vector.h"
+
+namespace termflag {
 
 TEST(SpringTest, Defaults) {
   const Spring spring;
@@ -53,3 +55,5 @@ TEST(SpringTest, ForceAddsToWhatTheEndsAlreadyCarry) {
   ExpectVector(a.force, -3, 1, 1, 1);
   ExpectVector(b.force, 3, -1, -1, -1);
 }
+
+}  // namespace termflag

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace termflag {
+
 namespace {
 
 constexpr int64_t k2To32 = int64_t{1} << 32;
@@ -155,3 +157,5 @@ TEST(TurbulenceNoiseTest, StaysWithinZeroAndOne) {
   EXPECT_GT(zeros, 0);
   EXPECT_GT(inside, 0);
 }
+
+}  // namespace termflag

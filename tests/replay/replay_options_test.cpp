@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 namespace {
 
 bool Parse(std::vector<const char*> args, ReplayOptions& options, std::string& error) {
@@ -113,3 +115,5 @@ TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
     EXPECT_EQ(error, c.error);
   }
 }
+
+}  // namespace termflag

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal/terminal_encoder.h"
-#include "support/frame_check.h"
-#include "support/terminal_model.h"
+#include "console/ansi/terminal_encoder.h"
+#include "testing/terminal_model/frame_check.h"
+#include "testing/terminal_model/terminal_model.h"
+
+namespace termflag {
 
 namespace {
 
@@ -162,3 +164,5 @@ TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
     EXPECT_EQ(model.scrolls, 0);
   }
 }
+
+}  // namespace termflag

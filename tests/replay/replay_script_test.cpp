@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 namespace {
 
 using namespace std::string_literals;
@@ -227,3 +229,5 @@ TEST(ReplayScriptTest, LineNumbersGoPastTwoToThe31) {
   EXPECT_FALSE(ParseReplayScript(in, first, script, error));
   EXPECT_EQ(error, "line 2147483649: expected \"key\" alone on its line");
 }
+
+}  // namespace termflag

@@ -10,7 +10,9 @@
 #include "console/console_screen.h"
 #include "physics/physics_world.h"
 #include "replay/frame_dump.h"
-#include "support/written_text.h"
+#include "tests/support/written_text.h"
+
+namespace termflag {
 
 namespace {
 
@@ -132,3 +134,5 @@ TEST(ReplaySessionTest, TwoRunsGiveIdenticalDumps) {
     ASSERT_EQ(Dump(a, true), Dump(b, true)) << "pass " << pass;
   }
 }
+
+}  // namespace termflag

@@ -19,6 +19,8 @@
 #include "app/control_panel_layout.h"
 #include "replay/replay_scenarios.h"
 
+namespace termflag {
+
 namespace {
 
 using namespace std::string_literals;
@@ -286,3 +288,5 @@ TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
   }
   EXPECT_FALSE(std::getline(lines, line));
 }
+
+}  // namespace termflag

@@ -11,9 +11,11 @@
 #include "console/console_screen.h"
 #include "replay/asciicast_writer.h"
 #include "replay/replay_session.h"
-#include "support/frame_check.h"
-#include "support/terminal_model.h"
-#include "support/written_text.h"
+#include "testing/terminal_model/frame_check.h"
+#include "testing/terminal_model/terminal_model.h"
+#include "tests/support/written_text.h"
+
+namespace termflag {
 
 namespace {
 
@@ -99,3 +101,5 @@ TEST(AsciicastWriterTest, WritesAHeaderThenOneEventALine) {
             "[0.000, \"o\", \"\\u001b[H\"]\n"
             "[0.033, \"o\", \"x\"]\n");
 }
+
+}  // namespace termflag

@@ -16,10 +16,12 @@
 #include "base/termflag_error.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
-#include "support/grid_guard.h"
-#include "support/heap_usage.h"
-#include "support/soak_plan.h"
+#include "testing/soak/grid_guard.h"
+#include "testing/soak/heap_usage.h"
+#include "testing/soak/soak_plan.h"
 #include "widgets/widget.h"
+
+namespace termflag {
 
 namespace {
 
@@ -212,3 +214,5 @@ TEST(SoakPlanTest, ItsScriptReadsBackAsTheSameRecords) {
     ASSERT_EQ(a.buttons, b.buttons) << i;
   }
 }
+
+}  // namespace termflag

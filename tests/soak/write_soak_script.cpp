@@ -5,9 +5,10 @@
 #include <fstream>
 
 #include "replay/replay_script.h"
-#include "support/soak_plan.h"
+#include "testing/soak/soak_plan.h"
 
 int main(int argc, char** argv) {
+  using namespace termflag;
   if (argc != 4) {
     std::fprintf(stderr, "usage: write_soak_script PASSES SEED FILE\n");
     return 2;

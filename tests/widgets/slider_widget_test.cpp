@@ -15,6 +15,8 @@
 #include "console/memory_console_device.h"
 #include "widgets/widget_list.h"
 
+namespace termflag {
+
 namespace {
 
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
@@ -223,3 +225,5 @@ TEST_F(SliderTest, PositionsAndRangesAtThe32BitEdgesStayInRange) {
   EXPECT_EQ(empty.HandleX(), 1);
   EXPECT_EQ(empty.Value(), 7);
 }
+
+}  // namespace termflag

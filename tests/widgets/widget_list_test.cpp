@@ -11,6 +11,8 @@
 #include "widgets/widget.h"
 #include "widgets/widget_list.h"
 
+namespace termflag {
+
 static constexpr uint32_t kLeft = kLeftButton;
 static constexpr uint32_t kRight = kRightButton;
 static constexpr uint32_t kMiddle = kMiddleButton;
@@ -245,3 +247,5 @@ TEST(WidgetList, DrawWidgetsDrawsInTheOrderTheyWereAdded) {
   list.DrawWidgets(screen);
   EXPECT_EQ(order, "cab");
 }
+
+}  // namespace termflag

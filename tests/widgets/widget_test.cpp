@@ -7,6 +7,8 @@
 #include <ostream>
 #include <vector>
 
+namespace termflag {
+
 static constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 static constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
@@ -144,3 +146,5 @@ TEST(Widget, MovementsAndTheirSumsSaturateAtThe32BitRange) {
   once.TrackMouse(-1, 0);
   EXPECT_EQ(once.TakeMoves()[DragMoves::kCapacity - 1], (DragMove{kMax, -kMax}));
 }
+
+}  // namespace termflag

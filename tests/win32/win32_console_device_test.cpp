@@ -12,6 +12,8 @@
 #include <chrono>
 #include <vector>
 
+namespace termflag {
+
 // A console as a user might have it: line editing, echo, Ctrl+C processing, insert and QuickEdit
 // on, a large visible cursor.
 constexpr DWORD kUserInputMode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
@@ -261,3 +263,5 @@ TEST_F(Win32ConsoleDeviceTest, AnEmptyQueueHandsOverNothingAtOnce) {
     ExpectFromTheConsoleItself(event);
   }
 }
+
+}  // namespace termflag

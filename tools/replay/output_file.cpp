@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace termflag {
+
 bool OutputFile::Open(const std::string& path, const char* mode, std::string& error) {
   name = "'" + path + "'";
   owned.reset(std::fopen(path.c_str(), mode));
@@ -46,3 +48,5 @@ bool OutputFile::Fail(int reason, std::string& error) {
   error = "cannot write " + name + ": " + std::strerror(failure);
   return false;
 }
+
+}  // namespace termflag

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+namespace termflag {
+
 // One output of termflag-replay: a file it opens, or the standard output. A write that fails sets
 // only the stream's error flag, and errno is long gone by the time the file is closed, so the
 // reason is taken when the tool checks the output after writing to it, and kept.
@@ -34,3 +36,5 @@ class OutputFile {
   std::unique_ptr<std::FILE, Closer> owned;
   int failure = 0;  // errno of the first failure, 0 while there has been none
 };
+
+}  // namespace termflag

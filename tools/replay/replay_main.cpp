@@ -13,7 +13,7 @@
 #include "app/frame_period.h"
 #include "app/report_exception.h"
 #include "console/console_screen.h"
-#include "console/terminal/screen_modes.h"
+#include "console/ansi/screen_modes.h"
 #include "output_file.h"
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
@@ -22,6 +22,8 @@
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
 #include "replay/terminal_stream.h"
+
+namespace termflag {
 
 namespace {
 
@@ -56,7 +58,10 @@ bool ReadScript(const ReplayOptions& options, ReplayScript& script, std::string&
 
 }  // namespace
 
+}  // namespace termflag
+
 int main(int argc, char** argv) {
+  using namespace termflag;
   ReplayOptions options;
   std::string error;
   if (!ParseReplayOptions(argc - 1, argv + 1, options, error)) {

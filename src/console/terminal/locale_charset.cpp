@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+namespace termflag {
+
 static bool NamesUtf8(const std::string& codeset) {
   std::string lower;
   for (char c : codeset) {
@@ -32,3 +34,5 @@ bool LocaleIsUtf8(const char* lcAll, const char* lcCtype, const char* lang) {
   const size_t dot = name.find('.');
   return NamesUtf8(dot == std::string::npos ? name : name.substr(dot + 1));
 }
+
+}  // namespace termflag

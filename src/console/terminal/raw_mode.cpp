@@ -1,5 +1,7 @@
 #include "console/terminal/raw_mode.h"
 
+namespace termflag {
+
 termios RawMode(const termios& original) {
   termios raw = RawOutputMode(original);
   raw.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
@@ -25,3 +27,5 @@ termios EndingMode(const termios& raw) {
   ending.c_lflag &= ~static_cast<tcflag_t>(ISIG);
   return ending;
 }
+
+}  // namespace termflag

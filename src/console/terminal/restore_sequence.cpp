@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace termflag {
+
 bool RestoreSequence::Register(std::string_view inverse) {
   const int32_t added = static_cast<int32_t>(inverse.size());
   if (added > kCapacity - length) {
@@ -12,3 +14,5 @@ bool RestoreSequence::Register(std::string_view inverse) {
   length += added;
   return true;
 }
+
+}  // namespace termflag

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace termflag {
+
 // The bytes that undo the terminal modes made so far, the newest change's inverse first. A fixed
 // buffer, so that a signal handler can write it with one write(2) and no allocation.
 class RestoreSequence {
@@ -18,3 +20,5 @@ class RestoreSequence {
 
   std::string_view View() const { return std::string_view(bytes, static_cast<size_t>(length)); }
 };
+
+}  // namespace termflag

@@ -10,9 +10,11 @@
 
 #include "base/termflag_error.h"
 #include "console/terminal/locale_charset.h"
-#include "console/terminal/screen_modes.h"
-#include "console/terminal/terminal_sequences.h"
+#include "console/ansi/screen_modes.h"
+#include "console/ansi/terminal_sequences.h"
 #include "console/terminal/terminal_type.h"
+
+namespace termflag {
 
 // A presentation waits at most this long for a terminal that takes nothing (signals wait with it,
 // since they are blocked during the write); then the rest of the frame is dropped and the next
@@ -189,3 +191,5 @@ bool TerminalDevice::ReadWaitingInput() {
   }
   return false;
 }
+
+}  // namespace termflag

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "console/console_device.h"
-#include "console/terminal/terminal_encoder.h"
+#include "console/ansi/terminal_encoder.h"
 #include "console/terminal/terminal_guard.h"
-#include "console/terminal/terminal_input_decoder.h"
+#include "console/ansi/terminal_input_decoder.h"
+
+namespace termflag {
 
 // The console of a POSIX terminal (xterm and its kin, tmux, screen) on standard input and output.
 // While it exists the terminal is held by its TerminalGuard, and it is on the alternate screen,
@@ -68,3 +70,5 @@ class TerminalDevice : public ConsoleDevice {
   // Standard input reached its end or failed: no more input, but the program keeps running.
   bool inputEnded = false;
 };
+
+}  // namespace termflag

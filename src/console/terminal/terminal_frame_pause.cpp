@@ -5,6 +5,8 @@
 
 #include "console/terminal/terminal_device.h"
 
+namespace termflag {
+
 TerminalFramePause::TerminalFramePause(TerminalDevice& device) : device(device) {}
 
 void TerminalFramePause::Wait(int32_t milliseconds) {
@@ -21,3 +23,5 @@ void TerminalFramePause::Wait(int32_t milliseconds) {
     device.RepaintIfResized();
   }
 }
+
+}  // namespace termflag

@@ -4,6 +4,8 @@
 
 #include "console/frame_pause.h"
 
+namespace termflag {
+
 class TerminalDevice;
 
 // The pause on a POSIX terminal: it sleeps on the monotonic clock until the pause's end, and when a
@@ -20,3 +22,5 @@ class TerminalFramePause : public FramePause {
  private:
   TerminalDevice& device;
 };
+
+}  // namespace termflag

@@ -16,6 +16,8 @@
 #include "console/terminal/raw_mode.h"
 #include "console/terminal/restore_sequence.h"
 
+namespace termflag {
+
 namespace {
 
 // Giving the terminal back waits at most this long for a terminal that takes nothing, and as long
@@ -422,3 +424,5 @@ bool TerminalGuard::HungUp() const {
   pollfd descriptor{held.outputDescriptor, POLLOUT, 0};
   return poll(&descriptor, 1, 0) > 0 && (descriptor.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
+
+}  // namespace termflag

@@ -6,6 +6,8 @@
 
 #include "console/terminal/terminal_write.h"
 
+namespace termflag {
+
 // The process's hold on the terminal of its standard input and output. While a guard lives, that
 // terminal is in raw mode (and the one on standard output, where that is another, has its output
 // processing off), output goes out through a descriptor of the guard's own, and signal handlers
@@ -48,3 +50,5 @@ class TerminalGuard {
   // Whether the output terminal has hung up, or failed.
   bool HungUp() const;
 };
+
+}  // namespace termflag

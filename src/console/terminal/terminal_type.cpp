@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace termflag {
+
 static const char kNeeded[] =
     "a terminal that takes cursor movement and colour sequences is needed";
 
@@ -14,3 +16,5 @@ std::string TerminalTypeProblem(const char* term) {
   }
   return "";
 }
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace termflag {
+
 // Why a terminal whose TERM is this value (null when it is not set) cannot show the program, or ""
 // when it can. The device draws with the control sequences that every terminal of the xterm kind
 // takes (cursor movement, SGR colours, private modes it ignores where it lacks them); what TERM
@@ -10,3 +12,5 @@
 // move the cursor nor colour anything, which editors' shell buffers and build logs set and which
 // would show the sequences as garbage.
 std::string TerminalTypeProblem(const char* term);
+
+}  // namespace termflag

@@ -5,6 +5,8 @@
 #include <time.h>
 #include <unistd.h>
 
+namespace termflag {
+
 static int64_t MonotonicMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -39,3 +41,5 @@ WriteResult WriteFully(int fd, const char* bytes, size_t count, int32_t stallMil
   }
   return result;
 }
+
+}  // namespace termflag

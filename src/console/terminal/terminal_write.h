@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace termflag {
+
 enum class WriteOutcome {
   kWritten,  // every byte went out
   kFailed,   // write(2) failed for good; error holds errno
@@ -19,3 +21,5 @@ struct WriteResult {
 // in poll(2) whenever the descriptor is full, and gives up once stallMilliseconds pass in which it
 // took nothing. Uses only async-signal-safe calls, so that a signal handler may call it.
 WriteResult WriteFully(int fd, const char* bytes, size_t count, int32_t stallMilliseconds);
+
+}  // namespace termflag

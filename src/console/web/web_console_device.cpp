@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
-#include "console/terminal/screen_modes.h"
+#include "console/ansi/screen_modes.h"
+
+namespace termflag {
 
 WebConsoleDevice::WebConsoleDevice(SizeNoticeText sizeNotice)
     : encoder(sizeNotice), inbox(std::make_unique<char[]>(kInboxCapacity)) {}
@@ -31,3 +33,5 @@ void WebConsoleDevice::TakeOutput(std::string& taken) {
   taken.clear();
   taken.swap(outbox);
 }
+
+}  // namespace termflag

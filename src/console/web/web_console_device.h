@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "console/console_device.h"
-#include "console/terminal/terminal_encoder.h"
-#include "console/terminal/terminal_input_decoder.h"
+#include "console/ansi/terminal_encoder.h"
+#include "console/ansi/terminal_input_decoder.h"
+
+namespace termflag {
 
 // The console of a browser page: an xterm.js terminal of the grid's size, reached through bytes
 // that the page's JavaScript carries both ways. Presentations append the terminal encoder's bytes
@@ -54,3 +56,5 @@ class WebConsoleDevice : public ConsoleDevice {
   std::unique_ptr<char[]> inbox;
   size_t inboxLength = 0;
 };
+
+}  // namespace termflag

@@ -8,6 +8,8 @@
 
 #include <cstddef>
 
+namespace termflag {
+
 // The grid goes to WriteConsoleOutputA as it is, so a cell must be a CHAR_INFO byte for byte.
 static_assert(sizeof(ConsoleCell) == sizeof(CHAR_INFO), "a cell is one CHAR_INFO");
 static_assert(offsetof(ConsoleCell, asciiChar) == offsetof(CHAR_INFO, Char.AsciiChar),
@@ -128,3 +130,5 @@ void Win32ConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
     events.push_back(Translate(record));
   }
 }
+
+}  // namespace termflag

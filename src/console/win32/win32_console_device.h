@@ -5,6 +5,8 @@
 
 #include "console/console_device.h"
 
+namespace termflag {
+
 // The console device on the Windows console API, for the process's own console (its standard
 // handles). While it exists the console is set up the way the screen asks; when it is destroyed,
 // or the console is interrupted or closed, the input mode and cursor the user had are given back.
@@ -32,3 +34,5 @@ class Win32ConsoleDevice : public ConsoleDevice {
   void* outputHandle = nullptr;
   void* inputHandle = nullptr;
 };
+
+}  // namespace termflag

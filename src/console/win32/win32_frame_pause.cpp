@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+namespace termflag {
+
 void Win32FramePause::Wait(int32_t milliseconds) {
   Sleep(static_cast<DWORD>(milliseconds));
 }
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 struct LocaleCase {
   const char* lcAll;
   const char* lcCtype;
@@ -24,3 +26,5 @@ TEST(LocaleIsUtf8, TheFirstSetVariableDecidesByItsCodeset) {
         << (c.lang ? c.lang : "-");
   }
 }
+
+}  // namespace termflag

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace termflag {
+
 void PseudoTerminalTest::SetUp() {
   master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);
@@ -64,3 +66,5 @@ bool PseudoTerminalTest::SettingsAsBefore() const {
          now.c_lflag == original.c_lflag &&
          std::memcmp(now.c_cc, original.c_cc, sizeof now.c_cc) == 0;
 }
+
+}  // namespace termflag

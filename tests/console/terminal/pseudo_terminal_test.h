@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 
+namespace termflag {
+
 // A pseudo-terminal of the test's own, for code that needs a terminal on standard input and output.
 // That code runs in a child process forked by a death test (the fast style, which forks without
 // running the test again, so that the child shares this pseudo-terminal), after UseTerminal; the
@@ -33,3 +35,5 @@ class PseudoTerminalTest : public testing::Test {
   int slave = -1;
   termios original{};
 };
+
+}  // namespace termflag

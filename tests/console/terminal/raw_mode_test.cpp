@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 // A terminal as a shell leaves it: cooked, echoing, translating.
 static termios Cooked() {
   termios settings{};
@@ -49,3 +51,5 @@ TEST(RawMode, EndingModeTakesInterruptCharactersAsBytesAndChangesNothingElse) {
   EXPECT_EQ(ending.c_oflag, raw.c_oflag);
   EXPECT_EQ(ending.c_cflag, raw.c_cflag);
 }
+
+}  // namespace termflag

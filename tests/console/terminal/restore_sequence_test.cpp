@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace termflag {
+
 TEST(RestoreSequence, UndoesTheNewestChangeFirst) {
   RestoreSequence sequence;
   EXPECT_EQ(sequence.View(), "");
@@ -22,3 +24,5 @@ TEST(RestoreSequence, RefusesWhatDoesNotFitAndKeepsWhatItHas) {
   EXPECT_TRUE(sequence.Register("bcd"));
   EXPECT_EQ(sequence.View(), "bcd" + chunk);
 }
+
+}  // namespace termflag

@@ -16,6 +16,8 @@
 #include "console/terminal/terminal_device.h"
 #include "pseudo_terminal_test.h"
 
+namespace termflag {
+
 namespace {
 
 class TerminalFramePauseTest : public PseudoTerminalTest {};
@@ -87,3 +89,5 @@ TEST_F(TerminalFramePauseTest, LastsItsWholeTimeThroughSignalsAndRepaintsAfterAR
       WrittenUntil([](const std::string& bytes) { return Repaints(bytes) >= 2; });
   EXPECT_GE(Repaints(written), 2);
 }
+
+}  // namespace termflag

@@ -9,6 +9,8 @@
 #include "base/termflag_error.h"
 #include "pseudo_terminal_test.h"
 
+namespace termflag {
+
 class TerminalGuardTest : public PseudoTerminalTest {};
 
 TEST_F(TerminalGuardTest, HoldsTheTerminalInRawModeAndGivesBackItsSettingsAndModes) {
@@ -129,3 +131,5 @@ TEST_F(TerminalGuardTest, InputIsReportedWhenItArrives) {
       },
       testing::ExitedWithCode(0), "");
 }
+
+}  // namespace termflag

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace termflag {
+
 struct TypeCase {
   const char* term;
   bool refused;
@@ -22,3 +24,5 @@ TEST(TerminalType, RefusesOnlyATerminalThatSaysItTakesNoSequences) {
     }
   }
 }
+
+}  // namespace termflag

@@ -10,6 +10,8 @@
 #include <string>
 #include <thread>
 
+namespace termflag {
+
 class WriteFullyTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -66,3 +68,5 @@ TEST_F(WriteFullyTest, ReportsTheErrorWhenTheOtherEndIsGone) {
   EXPECT_EQ(result.outcome, WriteOutcome::kFailed);
   EXPECT_EQ(result.error, EPIPE);
 }
+
+}  // namespace termflag

@@ -1,7 +1,0 @@
-#pragma once
-
-#include <cstddef>
-
-// The bytes the process holds on the heap now: from the allocator that serves it, which under
-// AddressSanitizer is the sanitizer's own rather than the C library's.
-size_t LiveHeapBytes();
