@@ -14,7 +14,8 @@ struct ConsoleEvent {
   enum class Kind : uint8_t {
     kMouse,  // the pointer moved, or a button went down or up: x, y and buttons say how it stands
     kKey,    // a key was pressed: key holds its character, or 0 for a key without one
-    kOther,  // anything else a console reports (focus, a menu, the window's size)
+    kResize,  // the console is now width x height cells
+    kOther,   // anything else a console reports (focus, a menu)
   };
 
   Kind kind = Kind::kOther;
@@ -22,6 +23,8 @@ struct ConsoleEvent {
   int16_t x = 0;         // the pointer's column, 0-based
   int16_t y = 0;         // the pointer's row, 0-based
   uint32_t buttons = 0;  // the buttons held after the event
+  int32_t width = 0;     // a resize's new size in cells
+  int32_t height = 0;
 };
 
 inline ConsoleEvent MouseEvent(int16_t x, int16_t y, uint32_t buttons) {
@@ -30,6 +33,14 @@ inline ConsoleEvent MouseEvent(int16_t x, int16_t y, uint32_t buttons) {
   event.x = x;
   event.y = y;
   event.buttons = buttons;
+  return event;
+}
+
+inline ConsoleEvent ResizeEvent(int32_t width, int32_t height) {
+  ConsoleEvent event;
+  event.kind = ConsoleEvent::Kind::kResize;
+  event.width = width;
+  event.height = height;
   return event;
 }
 

@@ -13,11 +13,16 @@ ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t heigh
     : device(device), width(width), height(height) {
   // A negative cell count fails as an array allocation of that length would, instead of leaving a
   // grid smaller than width x height.
+  if (CellCount() < 0) {
+    throw std::bad_array_new_length();
+  }
+  const ConsoleSize size = device.Open(ConsoleSize{width, height});
+  this->width = size.width;
+  this->height = size.height;
   const int64_t count = CellCount();
   if (count < 0) {
     throw std::bad_array_new_length();
   }
-  device.Open(width, height);
   cells = std::make_unique<ConsoleCell[]>(static_cast<size_t>(count));
 }
 

@@ -15,7 +15,8 @@ namespace termflag {
 // constructor, Present and TakeInput talk to the device.
 class ConsoleScreen {
  public:
-  // Opens the device as a console of the grid's size. The device must outlive the screen.
+  // Opens the device, asking for a console of width x height cells; the grid takes the size the
+  // device says the console has. The device must outlive the screen.
   ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height);
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;

@@ -5,10 +5,11 @@
 
 namespace termflag {
 
-void MemoryConsoleDevice::Open(int32_t width, int32_t height) {
-  openWidth = width;
-  openHeight = height;
+ConsoleSize MemoryConsoleDevice::Open(ConsoleSize preferred) {
+  openWidth = preferred.width;
+  openHeight = preferred.height;
   ++openCalls;
+  return preferred;
 }
 
 void MemoryConsoleDevice::Present(const GridView& grid) {

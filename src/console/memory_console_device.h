@@ -15,7 +15,8 @@ namespace termflag {
 // caller queues. Tests, the headless replay tool and the benchmarks run the program on it.
 class MemoryConsoleDevice : public ConsoleDevice {
  public:
-  void Open(int32_t width, int32_t height) override;
+  // Records what was asked; the console is as large as asked.
+  ConsoleSize Open(ConsoleSize preferred) override;
   void Present(const GridView& grid) override;
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 

@@ -14,7 +14,7 @@ namespace termflag {
 
 static void Run() {
   TerminalDevice device(TermflagSizeNotice);
-  device.Open(kProbeWidth, kProbeHeight);
+  device.Open(ConsoleSize{kProbeWidth, kProbeHeight});
   ProbeFrame frame;
   frame.pid = static_cast<int32_t>(getpid());
   std::vector<ConsoleEvent> events;

@@ -94,7 +94,7 @@ TEST_F(Win32ConsoleDeviceTest, TakesTheStandardHandles) {
 
 TEST_F(Win32ConsoleDeviceTest, OpenLeavesOnlyMouseEventsTurnsQuickEditOffAndHidesTheCursor) {
   Win32ConsoleDevice device;
-  device.Open(100, 60);
+  device.Open(ConsoleSize{100, 60});
   DWORD mode = InputMode();
   EXPECT_NE(mode & ENABLE_MOUSE_INPUT, 0u);
   // Only with the extended flags does the console take the QuickEdit bit from the mode at all.
@@ -112,7 +112,7 @@ TEST_F(Win32ConsoleDeviceTest, OpenLeavesOnlyMouseEventsTurnsQuickEditOffAndHide
 TEST_F(Win32ConsoleDeviceTest, DestructionGivesBackInputModeAndCursor) {
   {
     Win32ConsoleDevice device;
-    device.Open(100, 60);
+    device.Open(ConsoleSize{100, 60});
     ASSERT_NE(InputMode(), kUserInputMode);
   }
   ExpectUserSettings();
@@ -131,7 +131,7 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
   ASSERT_TRUE(SetConsoleCtrlHandler(SwallowControlEvent, TRUE));
   {
     Win32ConsoleDevice device;
-    device.Open(100, 60);
+    device.Open(ConsoleSize{100, 60});
     ASSERT_TRUE(GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0));
     // Handlers run on a thread of their own, the device's first (the last registered).
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -147,7 +147,7 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
 TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeTheGridSizeAndStayAfterDestruction) {
   {
     Win32ConsoleDevice device;
-    device.Open(100, 60);
+    device.Open(ConsoleSize{100, 60});
   }
   CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo();
   EXPECT_EQ(info.dwSize.X, 100);
@@ -162,7 +162,7 @@ TEST_F(Win32ConsoleDeviceTest, PresentShowsEveryCellsCharacterAndAttributeAndMov
   constexpr int32_t width = 100;
   constexpr int32_t height = 60;
   Win32ConsoleDevice device;
-  device.Open(width, height);
+  device.Open(ConsoleSize{width, height});
   std::vector<ConsoleCell> cells(width * height);
   for (size_t i = 0; i < cells.size(); ++i) {
     cells[i].asciiChar = static_cast<char>(32 + i % 95);
@@ -237,7 +237,7 @@ TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadInOrderAndTranslated) {
   }
 
   Win32ConsoleDevice device;
-  device.Open(100, 60);
+  device.Open(ConsoleSize{100, 60});
   std::vector<ConsoleEvent> events;
   device.TakeInput(events);
   ASSERT_GE(events.size(), std::size(cases));
@@ -256,7 +256,7 @@ TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadInOrderAndTranslated) {
 
 TEST_F(Win32ConsoleDeviceTest, AnEmptyQueueHandsOverNothingAtOnce) {
   Win32ConsoleDevice device;
-  device.Open(100, 60);
+  device.Open(ConsoleSize{100, 60});
   std::vector<ConsoleEvent> events;
   device.TakeInput(events);
   for (const ConsoleEvent& event : events) {

@@ -59,11 +59,13 @@ void TerminalDevice::Close() {
   guard.reset();
 }
 
-void TerminalDevice::Open(int32_t width, int32_t height) {
-  if (width > 0 && height > 0) {
-    repaintCells.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+ConsoleSize TerminalDevice::Open(ConsoleSize preferred) {
+  if (preferred.width > 0 && preferred.height > 0) {
+    repaintCells.reserve(static_cast<size_t>(preferred.width) *
+                         static_cast<size_t>(preferred.height));
   }
-  RequestWindowSize(width, height);
+  RequestWindowSize(preferred.width, preferred.height);
+  return preferred;
 }
 
 void TerminalDevice::RequestWindowSize(int32_t width, int32_t height) {

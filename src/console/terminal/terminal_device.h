@@ -28,7 +28,7 @@ class TerminalDevice : public ConsoleDevice {
 
   // The screen modes are in force from construction; this asks the terminal's window to take the
   // grid's size, and makes room to repaint such a grid.
-  void Open(int32_t width, int32_t height) override;
+  ConsoleSize Open(ConsoleSize preferred) override;
   // Throws TermflagError when the terminal is gone.
   void Present(const GridView& grid) override;
   void TakeInput(std::vector<ConsoleEvent>& events) override;

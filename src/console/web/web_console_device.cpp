@@ -9,10 +9,11 @@ namespace termflag {
 WebConsoleDevice::WebConsoleDevice(SizeNoticeText sizeNotice)
     : encoder(sizeNotice), inbox(std::make_unique<char[]>(kInboxCapacity)) {}
 
-void WebConsoleDevice::Open(int32_t width, int32_t height) {
-  window.width = width;
-  window.height = height;
+ConsoleSize WebConsoleDevice::Open(ConsoleSize preferred) {
+  window.width = preferred.width;
+  window.height = preferred.height;
   outbox += ScreenModesOn(ScreenModeSet::kInteractive);
+  return preferred;
 }
 
 void WebConsoleDevice::Present(const GridView& grid) {

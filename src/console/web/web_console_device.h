@@ -29,7 +29,7 @@ class WebConsoleDevice : public ConsoleDevice {
 
   // Queues the screen modes, once: the terminal then reports the mouse in SGR form by itself.
   // The page makes the terminal width x height cells; the encoder takes that as its size.
-  void Open(int32_t width, int32_t height) override;
+  ConsoleSize Open(ConsoleSize preferred) override;
   void Present(const GridView& grid) override;
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 

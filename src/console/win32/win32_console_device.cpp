@@ -68,7 +68,9 @@ Win32ConsoleDevice::~Win32ConsoleDevice() {
   RestoreConsole();
 }
 
-void Win32ConsoleDevice::Open(int32_t width, int32_t height) {
+ConsoleSize Win32ConsoleDevice::Open(ConsoleSize preferred) {
+  const int32_t width = preferred.width;
+  const int32_t height = preferred.height;
   const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(height)};
   SetConsoleScreenBufferSize(outputHandle, size);
   SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
@@ -83,6 +85,7 @@ void Win32ConsoleDevice::Open(int32_t width, int32_t height) {
   }
   CONSOLE_CURSOR_INFO hidden{cursorSize, FALSE};
   SetConsoleCursorInfo(outputHandle, &hidden);
+  return preferred;
 }
 
 void Win32ConsoleDevice::Present(const GridView& grid) {

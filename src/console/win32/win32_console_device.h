@@ -23,7 +23,7 @@ class Win32ConsoleDevice : public ConsoleDevice {
 
   // In this order: the screen buffer's size, the window over all of it, input of mouse events only
   // with QuickEdit off (QuickEdit would take the clicks for text selection), the cursor hidden.
-  void Open(int32_t width, int32_t height) override;
+  ConsoleSize Open(ConsoleSize preferred) override;
   // Moves the hidden cursor, then writes the whole grid in one block.
   void Present(const GridView& grid) override;
   // Counts the records waiting, then reads exactly that many, one at a time.

@@ -58,7 +58,7 @@ TEST_F(TerminalFramePauseTest, LastsItsWholeTimeThroughSignalsAndRepaintsAfterAR
         TerminalDevice device(NoNotice);
         TerminalFramePause pause(device);
         const std::vector<ConsoleCell> cells(40, ConsoleCell{'x', 0, 0x0F});
-        device.Open(10, 4);
+        device.Open(ConsoleSize{10, 4});
         device.Present(GridView{cells.data(), 10, 4, 0, 0});
         std::thread signals([] {
           sigset_t winch;
