@@ -37,7 +37,8 @@ constexpr OverlayText kOverlayTexts[] = {
 };
 
 bool IsQuitKey(const ConsoleEvent& event) {
-  return event.kind == ConsoleEvent::Kind::kKey && (event.key == 'q' || event.key == 'Q');
+  return event.kind == ConsoleEvent::Kind::kKey &&
+         (event.key.character == 'q' || event.key.character == 'Q');
 }
 
 }  // namespace

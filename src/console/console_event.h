@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/key.h"
+
 namespace termflag {
 
 // The mouse buttons as an event's `buttons` holds them.
@@ -12,14 +14,14 @@ constexpr uint32_t kMiddleButton = 0x4;
 // One input event, as every console device hands it over.
 struct ConsoleEvent {
   enum class Kind : uint8_t {
-    kMouse,  // the pointer moved, or a button went down or up: x, y and buttons say how it stands
-    kKey,    // a key was pressed: key holds its character, or 0 for a key without one
+    kMouse,   // the pointer moved, or a button went down or up: x, y and buttons say how it stands
+    kKey,     // a key was pressed: key says which
     kResize,  // the console is now width x height cells
     kOther,   // anything else a console reports (focus, a menu)
   };
 
   Kind kind = Kind::kOther;
-  char key = 0;
+  Key key;
   int16_t x = 0;         // the pointer's column, 0-based
   int16_t y = 0;         // the pointer's row, 0-based
   uint32_t buttons = 0;  // the buttons held after the event
@@ -44,11 +46,21 @@ inline ConsoleEvent ResizeEvent(int32_t width, int32_t height) {
   return event;
 }
 
-inline ConsoleEvent KeyEvent(char key) {
+inline ConsoleEvent KeyEvent(Key key) {
   ConsoleEvent event;
   event.kind = ConsoleEvent::Kind::kKey;
   event.key = key;
   return event;
+}
+
+// The key a character arriving as itself is (CharacterKey): 'q', Ctrl+L as 0x0C, Tab as '\t';
+// 0 for a key the program does not know.
+inline ConsoleEvent KeyEvent(char character) {
+  return KeyEvent(CharacterKey(character));
+}
+
+inline ConsoleEvent KeyEvent(NamedKey named, bool shift = false) {
+  return KeyEvent(Key{named, 0, shift});
 }
 
 }  // namespace termflag

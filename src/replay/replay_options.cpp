@@ -108,7 +108,9 @@ std::string ReplayUsage() {
          "                      @ N            the following records wait for pass N (from 0)\n"
          "                      mouse X Y B    a mouse record at column X, row Y, buttons B\n"
          "                                     (bit 0 left, bit 1 right, bit 2 middle)\n"
-         "                      key            a record that is not a mouse record\n"
+         "                      key NAME       a key press: Up, Shift+Tab, Esc, F1, q, Space,\n"
+         "                                     Ctrl+L... (every name is in docs/REPLAY.md)\n"
+         "                      key            a key the program does not know, dropped\n"
          "                    Blank lines and lines starting with # are ignored.\n"
          "  --scenario NAME   a built-in script instead of --script, with its length as the\n"
          "                    default for --frames: " +

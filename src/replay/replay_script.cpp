@@ -8,6 +8,8 @@
 #include <streambuf>
 #include <system_error>
 
+#include "console/key_names.h"
+
 namespace termflag {
 
 namespace {
@@ -102,10 +104,12 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
     return "";
   }
   if (verb == "key") {
-    if (tokens.size() != 1) {
-      return "\"key\" alone on its line";
+    // A bare "key" is a key the program does not know, as in scripts from before keys had names.
+    Key key;
+    if (tokens.size() > 2 || (tokens.size() == 2 && !ParseKeyName(tokens[1], key))) {
+      return "\"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists them)";
     }
-    script.records.push_back({pass, KeyEvent(0)});
+    script.records.push_back({pass, KeyEvent(key)});
     return "";
   }
   return "\"@ N\", \"mouse X Y B\" or \"key\"";
@@ -173,7 +177,9 @@ void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
     if (record.kind == ConsoleEvent::Kind::kMouse) {
       out << "mouse " << record.x << ' ' << record.y << ' ' << record.buttons << '\n';
     } else {
-      out << "key\n";
+      const KeyNameText name =
+          NameOfKey(record.kind == ConsoleEvent::Kind::kKey ? record.key : Key{});
+      out << "key" << (name.text[0] != '\0' ? " " : "") << name.text << '\n';
     }
   }
 }

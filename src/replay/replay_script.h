@@ -34,8 +34,9 @@ bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& erro
 bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script,
                        std::string& error);
 
-// Writes a script in the same format, so that reading it back gives the same records. Records that
-// are not mouse records are written as "key", which reads back as a key without a character.
+// Writes a script in the same format, so that reading it back gives the same records: a key by its
+// name; a key the program does not know, and any record that is neither a mouse record nor a key,
+// as a bare "key", which reads back as a key the program does not know.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);
 
 }  // namespace termflag

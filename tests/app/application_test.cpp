@@ -306,7 +306,7 @@ TEST(ApplicationTest, OnlyTheQKeyAsksToQuit) {
     f.Pass();
     f.device.input.push_back(c.event);
     f.app.TakeInput();
-    EXPECT_EQ(f.app.QuitRequested(), c.quits) << static_cast<int>(c.event.key);
+    EXPECT_EQ(f.app.QuitRequested(), c.quits) << static_cast<int>(c.event.key.character);
   }
 }
 

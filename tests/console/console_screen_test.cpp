@@ -210,7 +210,7 @@ TEST(ConsoleScreen, TakeInputHandsOverWhatWaitsNowInPlaceOfTheLastEvents) {
   screen.TakeInput(events);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, ConsoleEvent::Kind::kMouse);
-  EXPECT_EQ(events[1].key, 'q');
+  EXPECT_EQ(events[1].key.character, 'q');
   EXPECT_TRUE(device.input.empty());
   screen.TakeInput(events);
   EXPECT_TRUE(events.empty());

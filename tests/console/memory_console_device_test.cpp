@@ -13,7 +13,7 @@ TEST(MemoryConsoleDevice, HandsOverEveryQueuedEventOldestFirstAfterWhatTheCaller
   std::vector<ConsoleEvent> events{KeyEvent('k')};
   device.TakeInput(events);
   ASSERT_EQ(events.size(), 3u);
-  EXPECT_EQ(events[0].key, 'k');
+  EXPECT_EQ(events[0].key.character, 'k');
   EXPECT_EQ(events[1].x, 1);
   EXPECT_EQ(events[2].x, 3);
   EXPECT_TRUE(device.input.empty());

@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "console/key_names.h"
 #include "replay/replay_script.h"
 
 namespace termflag {
@@ -92,9 +93,14 @@ void CheckRecords(const ReplayScript& script) {
     pass = scripted.pass;
     const ConsoleEvent& record = scripted.record;
     if (record.kind != ConsoleEvent::Kind::kMouse &&
-        (record.kind != ConsoleEvent::Kind::kKey || record.key != 0 || record.x != 0 ||
-         record.y != 0 || record.buttons != 0)) {
+        (record.kind != ConsoleEvent::Kind::kKey || record.x != 0 || record.y != 0 ||
+         record.buttons != 0)) {
       Fail("a key record with fields set");
+    }
+    Key named;
+    if (record.kind == ConsoleEvent::Kind::kKey && record.key != Key{} &&
+        (!ParseKeyName(NameOfKey(record.key).text, named) || named != record.key)) {
+      Fail("a key that its name does not give back");
     }
   }
 }

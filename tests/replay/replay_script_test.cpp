@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <exception>
 #include <istream>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <sstream>
@@ -98,6 +99,29 @@ TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
   EXPECT_EQ(script.records[3].record.buttons, 4294967295u);
 }
 
+// A key line names its key, with the names of console/key_names.h; a bare "key" is one the program
+// does not know, as it was before keys had names.
+TEST(ReplayScriptTest, ReadsKeysByTheirNames) {
+  ReplayScript script;
+  std::string error;
+  ASSERT_TRUE(Parse("key\n@ 1\nkey Up\n  key   Shift+Tab  \nkey q\nkey Space\nkey Ctrl+L\nkey #\n",
+                    script, error))
+      << error;
+  const Key expected[] = {Key{},
+                          Key{NamedKey::kUp, 0, false},
+                          Key{NamedKey::kTab, 0, true},
+                          Key{NamedKey::kNone, 'q', false},
+                          Key{NamedKey::kNone, ' ', false},
+                          Key{NamedKey::kNone, '\x0c', false},
+                          Key{NamedKey::kNone, '#', false}};
+  ASSERT_EQ(script.records.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(script.records[i].pass, i == 0 ? 0 : 1) << i;
+    EXPECT_EQ(script.records[i].record.kind, ConsoleEvent::Kind::kKey) << i;
+    EXPECT_EQ(script.records[i].record.key, expected[i]) << i;
+  }
+}
+
 TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
   struct Case {
     std::string text;
@@ -131,7 +155,18 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
       {"mouse 1.5 0 0\n",
        "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
        "integer"},
-      {"key\nkey now\n", "line 2: expected \"key\" alone on its line"},
+      {"key\nkey now\n",
+       "line 2: expected \"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists "
+       "them)"},
+      {"key Up Down\n",
+       "line 1: expected \"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists "
+       "them)"},
+      {"key up\n",
+       "line 1: expected \"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists "
+       "them)"},
+      {"key Shift+q\n",
+       "line 1: expected \"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists "
+       "them)"},
   };
   for (const Case& c : cases) {
     ReplayScript script;
@@ -145,10 +180,14 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
 TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   ReplayScript script;
   std::string error;
-  ASSERT_TRUE(Parse("mouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\n@ 9\nkey\n", script, error));
+  const std::string text =
+      "@ 0\nmouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\nkey Shift+Tab\n@ 9\nkey\nkey Ctrl+L\n";
+  ASSERT_TRUE(Parse(text, script, error));
+  script.records.push_back({9, ResizeEvent(80, 24)});
   std::ostringstream out;
   WriteReplayScript(out, script);
-  EXPECT_EQ(out.str(), "@ 0\nmouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\n@ 9\nkey\n");
+  EXPECT_EQ(out.str(), text + "key\n") << "a record that is neither mouse nor key is a bare key";
+  script.records.back().record = KeyEvent(Key{});
   ReplayScript again;
   ASSERT_TRUE(Parse(out.str(), again, error)) << error;
   ASSERT_EQ(again.records.size(), script.records.size());
@@ -158,6 +197,7 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
     EXPECT_EQ(again.records[i].record.x, script.records[i].record.x);
     EXPECT_EQ(again.records[i].record.y, script.records[i].record.y);
     EXPECT_EQ(again.records[i].record.buttons, script.records[i].record.buttons);
+    EXPECT_EQ(again.records[i].record.key, script.records[i].record.key);
   }
 }
 
@@ -227,7 +267,9 @@ TEST(ReplayScriptTest, LineNumbersGoPastTwoToThe31) {
   ReplayScript script;
   std::string error;
   EXPECT_FALSE(ParseReplayScript(in, first, script, error));
-  EXPECT_EQ(error, "line 2147483649: expected \"key\" alone on its line");
+  EXPECT_EQ(error,
+            "line 2147483649: expected \"key\" or \"key NAME\" with NAME a key's name "
+            "(docs/REPLAY.md lists them)");
 }
 
 }  // namespace termflag

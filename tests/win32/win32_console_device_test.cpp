@@ -192,11 +192,13 @@ static INPUT_RECORD MouseRecord(SHORT x, SHORT y, DWORD buttons, DWORD flags) {
   return record;
 }
 
-static INPUT_RECORD KeyRecord(WCHAR character) {
+static INPUT_RECORD KeyRecord(WCHAR character, WORD virtualKey = 0, DWORD controlKeys = 0) {
   INPUT_RECORD record{};
   record.EventType = KEY_EVENT;
   record.Event.KeyEvent.bKeyDown = TRUE;
   record.Event.KeyEvent.wRepeatCount = 1;
+  record.Event.KeyEvent.wVirtualKeyCode = virtualKey;
+  record.Event.KeyEvent.dwControlKeyState = controlKeys;
   record.Event.KeyEvent.uChar.UnicodeChar = character;
   return record;
 }
@@ -223,9 +225,24 @@ TEST_F(Win32ConsoleDeviceTest, InputRecordsAreReadInOrderAndTranslated) {
       {MouseRecord(5, 7, FROM_LEFT_1ST_BUTTON_PRESSED, 0), MouseEvent(5, 7, 1)},
       {MouseRecord(99, 59, FROM_LEFT_1ST_BUTTON_PRESSED | RIGHTMOST_BUTTON_PRESSED, MOUSE_MOVED),
        MouseEvent(99, 59, 3)},
-      {KeyRecord(L'q'), KeyEvent('q')},
+      {KeyRecord(L'q', 'Q'), KeyEvent('q')},
       {KeyUpRecord(L'q'), KeyEvent(0)},
       {KeyRecord(0x00e9), KeyEvent(0)},
+      {KeyRecord(0, VK_UP), KeyEvent(NamedKey::kUp)},
+      {KeyRecord(0, VK_LEFT, SHIFT_PRESSED), KeyEvent(NamedKey::kLeft, true)},
+      {KeyRecord(0, VK_HOME), KeyEvent(NamedKey::kHome)},
+      {KeyRecord(0, VK_END, SHIFT_PRESSED | NUMLOCK_ON), KeyEvent(NamedKey::kEnd, true)},
+      {KeyRecord(0, VK_F1), KeyEvent(NamedKey::kF1)},
+      {KeyRecord(L'\t', VK_TAB), KeyEvent(NamedKey::kTab)},
+      {KeyRecord(L'\t', VK_TAB, SHIFT_PRESSED), KeyEvent(NamedKey::kTab, true)},
+      {KeyRecord(0x1b, VK_ESCAPE), KeyEvent(NamedKey::kEscape)},
+      {KeyRecord(L'\r', VK_RETURN), KeyEvent(NamedKey::kEnter)},
+      {KeyRecord(0x08, VK_BACK), KeyEvent(NamedKey::kBackspace)},
+      {KeyRecord(L' ', VK_SPACE), KeyEvent(' ')},
+      {KeyRecord(L'?', VK_OEM_2, SHIFT_PRESSED), KeyEvent('?')},
+      {KeyRecord(0x0c, 'L', LEFT_CTRL_PRESSED), KeyEvent('\x0c')},
+      {KeyRecord(0, VK_UP, RIGHT_CTRL_PRESSED), KeyEvent(0)},
+      {KeyRecord(0, VK_RIGHT, LEFT_ALT_PRESSED | SHIFT_PRESSED), KeyEvent(0)},
       {MouseRecord(0, 0, FROM_LEFT_2ND_BUTTON_PRESSED, 0), MouseEvent(0, 0, 4)},
       {FocusRecord(), ConsoleEvent{}},
       {MouseRecord(-3, 300, 0, MOUSE_WHEELED), MouseEvent(-3, 300, 0)},

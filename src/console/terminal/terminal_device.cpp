@@ -9,9 +9,9 @@
 #include <cstdlib>
 
 #include "base/termflag_error.h"
-#include "console/terminal/locale_charset.h"
 #include "console/ansi/screen_modes.h"
 #include "console/ansi/terminal_sequences.h"
+#include "console/terminal/locale_charset.h"
 #include "console/terminal/terminal_type.h"
 
 namespace termflag {
@@ -155,8 +155,12 @@ void TerminalDevice::Send(const std::string& bytes) {
 
 void TerminalDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   // Idle, no input arrives, and the device does not ask the terminal for any.
-  if (guard && !inputEnded && guard->TakeInputArrival() && !ReadWaitingInput()) {
-    guard->KeepInputArrival();
+  if (guard && !inputEnded && guard->TakeInputArrival()) {
+    if (ReadWaitingInput()) {
+      decoder.EndOfWaitingInput();
+    } else {
+      guard->KeepInputArrival();
+    }
   }
   decoder.TakeEvents(events);
 }

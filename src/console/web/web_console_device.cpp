@@ -22,6 +22,10 @@ void WebConsoleDevice::Present(const GridView& grid) {
 
 void WebConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
   decoder.Feed(inbox.get(), inboxLength);
+  // A full inbox may have left bytes waiting in the page.
+  if (InboxRoom() > 0) {
+    decoder.EndOfWaitingInput();
+  }
   inboxLength = 0;
   decoder.TakeEvents(events);
 }

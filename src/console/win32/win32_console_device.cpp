@@ -98,20 +98,52 @@ void Win32ConsoleDevice::Present(const GridView& grid) {
                       COORD{0, 0}, &region);
 }
 
-// A key press gives its character where it has one that fits a byte; releases and the keys
-// without a character give a key event without one.
+// The keys known by their virtual-key code; every other key by the character it types.
+struct VirtualKey {
+  WORD code;
+  NamedKey key;
+};
+static constexpr VirtualKey kVirtualKeys[] = {
+    {VK_UP, NamedKey::kUp},         {VK_DOWN, NamedKey::kDown},     {VK_LEFT, NamedKey::kLeft},
+    {VK_RIGHT, NamedKey::kRight},   {VK_HOME, NamedKey::kHome},     {VK_END, NamedKey::kEnd},
+    {VK_INSERT, NamedKey::kInsert}, {VK_DELETE, NamedKey::kDelete}, {VK_PRIOR, NamedKey::kPageUp},
+    {VK_NEXT, NamedKey::kPageDown}, {VK_TAB, NamedKey::kTab},       {VK_F1, NamedKey::kF1},
+    {VK_F2, NamedKey::kF2},         {VK_F3, NamedKey::kF3},         {VK_F4, NamedKey::kF4},
+    {VK_F5, NamedKey::kF5},         {VK_F6, NamedKey::kF6},         {VK_F7, NamedKey::kF7},
+    {VK_F8, NamedKey::kF8},         {VK_F9, NamedKey::kF9},         {VK_F10, NamedKey::kF10},
+    {VK_F11, NamedKey::kF11},       {VK_F12, NamedKey::kF12},
+};
+
+// A key press is the key a terminal would send for it: a named key with Shift where the record
+// says so, and, as from a terminal, one the program does not know with Ctrl or Alt; any other key
+// the character it types (Enter, Esc and Backspace among them), where that is ASCII. Releases give
+// a key event without a key.
+static ConsoleEvent TranslateKey(const KEY_EVENT_RECORD& key) {
+  if (!key.bKeyDown) {
+    return KeyEvent(Key{});
+  }
+  constexpr DWORD kCtrlOrAlt =
+      LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED | LEFT_ALT_PRESSED | RIGHT_ALT_PRESSED;
+  for (const VirtualKey& virtualKey : kVirtualKeys) {
+    if (virtualKey.code == key.wVirtualKeyCode) {
+      if ((key.dwControlKeyState & kCtrlOrAlt) != 0) {
+        return KeyEvent(Key{});
+      }
+      return KeyEvent(virtualKey.key, (key.dwControlKeyState & SHIFT_PRESSED) != 0);
+    }
+  }
+  const WCHAR character = key.uChar.UnicodeChar;
+  return KeyEvent(character < 0x80 ? static_cast<char>(character) : '\0');
+}
+
 static ConsoleEvent Translate(const INPUT_RECORD& record) {
   switch (record.EventType) {
     case MOUSE_EVENT: {
       const MOUSE_EVENT_RECORD& mouse = record.Event.MouseEvent;
       return MouseEvent(mouse.dwMousePosition.X, mouse.dwMousePosition.Y, mouse.dwButtonState);
     }
-    case KEY_EVENT: {
-      const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-      const WCHAR character = key.uChar.UnicodeChar;
-      const bool fits = key.bKeyDown && character > 0 && character < 0x80;
-      return KeyEvent(fits ? static_cast<char>(character) : '\0');
-    }
+    case KEY_EVENT:
+      return TranslateKey(record.Event.KeyEvent);
     default:
       return ConsoleEvent{};
   }
