@@ -213,8 +213,9 @@ void TerminalInputDecoder::StepSs3(uint8_t byte) {
 }
 
 void TerminalInputDecoder::StepCsi(uint8_t byte) {
-  // rxvt ends its shifted keys with '$', elsewhere an intermediate byte: only after parameters
-  // that are all digits, which no other sequence with '$' has.
+  // rxvt ends its shifted keys with '$', elsewhere an intermediate byte, and ends them after
+  // plain numbers. A terminal sends the other sequences with '$' in them only to answer a request,
+  // which the program never makes; those with a private parameter ('?') are read to their end.
   if (byte == kRxvtShiftedFinal && !malformed) {
     state = State::kGround;
     EmitKey(SequenceKey(true, byte));
