@@ -10,7 +10,7 @@ void EncoderPresenter::Start(const RecordedFrames& frames, int outputDescriptor)
   width = frames.width;
   height = frames.height;
   encoder = TerminalEncoder(TermflagSizeNotice);
-  terminal = TerminalWindow{width, height, true};
+  terminal = TerminalWindow{width, height, true, true};
   // The screen modes the terminal device sets before its first frame, but for the mouse.
   out = ScreenModesOn(ScreenModeSet::kWithoutInput);
   WriteFrame(descriptor, out);

@@ -9,7 +9,7 @@
 namespace termflag {
 
 // termflag's own presentation: the terminal encoder and one write a frame, as the terminal device
-// does it in a UTF-8 locale.
+// does it in a UTF-8 locale on a terminal that erases with the current background, as xterm does.
 class EncoderPresenter : public FramePresenter {
  public:
   void Start(const RecordedFrames& frames, int descriptor) override;

@@ -64,12 +64,12 @@ void BM_FramePass(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePass);
 
-// The same pass with each presented grid also encoded for a 100 x 60 terminal, as the terminal
-// device does.
+// The same pass with each presented grid also encoded for a 100 x 60 terminal of xterm's kind
+// (UTF-8, erase that fills with the background), as the terminal device does.
 void BM_FramePassWithEncoder(benchmark::State& state) {
   ReplaySession session{ReplayScript{}};
   TerminalEncoder encoder(TermflagSizeNotice);
-  const TerminalWindow terminal{100, 60, true};
+  const TerminalWindow terminal{100, 60, true, true};
   std::string bytes;
   session.device.onPresent = [&](const GridView& grid) {
     bytes.clear();

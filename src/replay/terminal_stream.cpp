@@ -7,7 +7,7 @@
 namespace termflag {
 
 TerminalStream::TerminalStream(int32_t width, int32_t height)
-    : encoder(TermflagSizeNotice), terminal{width, height, true} {}
+    : encoder(TermflagSizeNotice), terminal{width, height, true, true} {}
 
 std::string TerminalStream::Start() const {
   return ScreenModesOn(ScreenModeSet::kInteractive);
@@ -21,7 +21,7 @@ std::string TerminalStream::Frame(const ConsoleCell* cells, int32_t width, int32
 }
 
 std::string TerminalStream::End() const {
-  return InteractiveModesOff();
+  return ScreenModesOff(ScreenModeSet::kInteractive);
 }
 
 }  // namespace termflag

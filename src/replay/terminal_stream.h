@@ -8,9 +8,11 @@
 
 namespace termflag {
 
-// The bytes the terminal device would write, for a UTF-8 terminal of exactly the grid's size: the
-// modes it sets at start, each presented frame as its encoder sends it, and what gives the
-// terminal back at the end.
+// The bytes the terminal device would write to an xterm of exactly the grid's size in a UTF-8
+// locale, the terminal its encoder is made for: UTF-8, and erase that fills with the current
+// background, so that the stream is the device's own wherever it meets such a terminal. The modes
+// it sets at start, each presented frame as its encoder sends it, and what gives the terminal back
+// at the end.
 class TerminalStream {
  public:
   TerminalStream(int32_t width, int32_t height);

@@ -85,7 +85,9 @@ void TerminalModel::Error(const std::string& message) {
 
 TerminalModelCell TerminalModel::Blank() const {
   TerminalModelCell blank;
-  blank.background = pen.background;
+  if (backColourErase) {
+    blank.background = pen.background;
+  }
   return blank;
 }
 
@@ -525,6 +527,9 @@ void TerminalModel::DispatchPrivate(char final, const std::vector<int32_t>& para
       case 2026:
         if (on && synchronized) {
           Error("synchronized update begun inside another");
+        }
+        if (!on && !synchronized) {
+          Error("synchronized update ended, but none was begun");
         }
         if (on) {
           ++synchronizedUpdates;

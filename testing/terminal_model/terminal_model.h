@@ -38,8 +38,10 @@ struct TerminalModelCell {
 // ECMA-48 and the DEC modes for a presenter's output (cursor moves, erasing, SGR, insert and
 // delete, scroll regions, DEC 2026, the alternate screen, UTF-8), and is strict about everything
 // else: control bytes other than CR, LF, BS and TAB, sequences it does not know, and malformed
-// UTF-8 or C1 code points are recorded in errors rather than guessed at. Every glyph is one cell
-// wide. Erasing fills with the current background (back colour erase), as xterm and tmux do.
+// UTF-8 or C1 code points are recorded in errors rather than guessed at, and so is the end of a
+// synchronized update that none was begun for, or a begin inside one. Every glyph is one cell wide.
+// Erasing fills with the current background (back-colour erase), as xterm and tmux do, or, with
+// backColourErase off, with the default colours, as GNU screen does as it comes (defbce off).
 class TerminalModel {
  public:
   TerminalModel(int32_t width, int32_t height);
@@ -57,6 +59,7 @@ class TerminalModel {
   int32_t cursorRow = 0;
   // The pen: what the next glyph or erase is drawn with.
   TerminalModelCell pen;
+  bool backColourErase = true;
 
   bool autoWrap = true;             // DEC mode 7
   bool cursorVisible = true;        // DEC mode 25

@@ -138,12 +138,13 @@ TEST(ReplayScenariosTest, EachMovesWhatItsNameSays) {
 }
 
 // The encoder on the program's own frames: after each, the modelled terminal shows exactly it.
-TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
+static void ExpectEncoderShowsEveryFrame(bool backColourErase) {
   for (size_t scenario = 0; scenario < Recordings().size(); ++scenario) {
     const RecordedFrames& frames = Recordings()[scenario];
     TerminalEncoder encoder(TermflagSizeNotice);
-    const TerminalWindow terminal{frames.width, frames.height, true};
+    const TerminalWindow terminal{frames.width, frames.height, true, backColourErase};
     TerminalModel model(frames.width, frames.height);
+    model.backColourErase = backColourErase;
     model.Feed("\x1b[?7l");
     std::string out;
     for (size_t frame = 0; frame < frames.frames.size(); ++frame) {
@@ -163,6 +164,13 @@ TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
     }
     EXPECT_EQ(model.scrolls, 0);
   }
+}
+
+// On a terminal that erases with the current background, and on one that erases with its own
+// default colours.
+TEST(ReplayScenariosTest, EncoderShowsEveryFrameOfEveryScenarioExactly) {
+  ExpectEncoderShowsEveryFrame(true);
+  ExpectEncoderShowsEveryFrame(false);
 }
 
 }  // namespace termflag

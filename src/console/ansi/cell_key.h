@@ -14,6 +14,11 @@ using CellKey = uint32_t;
 constexpr CellKey kNoticeBit = 1u << 16;
 constexpr uint8_t kBlankGlyph = ' ';
 
+// A cell as an erase leaves it on a terminal without back-colour erase: a blank in the terminal's
+// default colours, which no cell of a grid or of the size notice is, so that it is always written
+// over.
+constexpr CellKey kErasedToDefault = kBlankGlyph | 1u << 17;
+
 constexpr uint8_t GlyphOf(CellKey key) {
   return static_cast<uint8_t>(key & 0xFFu);
 }

@@ -58,8 +58,4 @@ std::string ScreenModesOff(ScreenModeSet set) {
   return bytes;
 }
 
-std::string InteractiveModesOff() {
-  return std::string(kSynchronizedUpdateEnd) + ScreenModesOff(ScreenModeSet::kInteractive);
-}
-
 }  // namespace termflag

@@ -22,9 +22,4 @@ std::string ScreenModesOn(ScreenModeSet set);
 // inverse of each mode, the last one set first.
 std::string ScreenModesOff(ScreenModeSet set);
 
-// What gives back a terminal that the terminal device has shown frames on, one of which may have
-// been cut short by the end of the program: the end of a synchronized update it may have left
-// open, then ScreenModesOff(ScreenModeSet::kInteractive).
-std::string InteractiveModesOff();
-
 }  // namespace termflag

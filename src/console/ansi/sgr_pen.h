@@ -25,7 +25,8 @@ class SgrPen {
   SgrPen After(CellKey key) const;
 
   // Appends SGR 0 then 40, the default colours on the black background: what the erase of the
-  // whole screen that follows it fills the screen with.
+  // whole screen that follows it fills the screen with where the terminal erases with the current
+  // background, and the pen that blanks are written with where it does not.
   void Clear(std::string& out);
 
  private:

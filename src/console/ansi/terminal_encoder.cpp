@@ -52,8 +52,7 @@ void TerminalEncoder::Encode(const GridView& grid, const TerminalWindow& termina
 }
 
 void TerminalEncoder::Layout(int32_t width, int32_t height, const TerminalWindow& terminal) {
-  if (width == gridWidth && height == gridHeight && terminal.width == painted.width &&
-      terminal.height == painted.height && terminal.utf8 == painted.utf8) {
+  if (width == gridWidth && height == gridHeight && terminal == painted) {
     return;
   }
   valid = false;
@@ -212,9 +211,35 @@ void TerminalEncoder::Repaint(std::string& out) {
   pen.Clear(out);
   out += kEraseScreen;
   ++counters.colourChanges;
-  std::fill(shown.begin(), shown.end(), GridCellKey(kBlankGlyph, 0));
   cursorKnown = false;
   valid = true;
+  if (painted.backColourErase) {
+    std::fill(shown.begin(), shown.end(), GridCellKey(kBlankGlyph, 0));
+    return;
+  }
+  // The erase filled the screen with the terminal's own default colours: every tracked cell is
+  // written as the frame is encoded, and the cells outside them now.
+  std::fill(shown.begin(), shown.end(), kErasedToDefault);
+  PaintMargin(out);
+}
+
+// The cells of the window that no tracked row covers: right of the grid's columns, and whole rows
+// below the grid other than the size notice's. Nothing is drawn there after a repaint, so they are
+// written once, with the blank pen the repaint leaves.
+void TerminalEncoder::PaintMargin(std::string& out) {
+  const bool noticeBelowGrid = noticeRow == gridRows;
+  for (int32_t row = 0; row < painted.height; ++row) {
+    const bool tracked = row < gridRows || (noticeBelowGrid && row == painted.height - 1);
+    const int32_t from = tracked ? columns : 0;
+    if (from >= painted.width) {
+      continue;
+    }
+    MoveCursor(from, row, CursorRowView(), out);
+    out.append(static_cast<size_t>(painted.width - from), static_cast<char>(kBlankGlyph));
+    counters.cellsSent += painted.width - from;
+    // Auto-wrap is off: the cursor stays in the last column.
+    cursorColumn = painted.width - 1;
+  }
 }
 
 void TerminalEncoder::EncodeRow(int32_t trackedRow, std::string& out) {
@@ -227,7 +252,7 @@ void TerminalEncoder::EncodeRow(int32_t trackedRow, std::string& out) {
     if (column > to) {
       return;
     }
-    if (IsBlank(wanted[column])) {
+    if (painted.backColourErase && IsBlank(wanted[column])) {
       const int32_t erased = TryErase(trackedRow, column, out);
       if (erased > 0) {
         column += erased;

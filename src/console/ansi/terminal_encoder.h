@@ -21,11 +21,20 @@ struct TerminalEncoderCounters {
   int32_t erases = 0;  // ECH sequences
 };
 
-// The terminal that bytes are encoded for: its window in cells, and whether it takes UTF-8.
+// The terminal that bytes are encoded for: its window in cells, whether it takes UTF-8, and whether
+// it has back-colour erase, filling the cells it erases with the current background (xterm does;
+// GNU screen as it comes fills them with its default colours). Where it has not, the encoder erases
+// nothing it means to show: it writes blanks in the background's colour.
 struct TerminalWindow {
   int32_t width = 0;
   int32_t height = 0;
   bool utf8 = false;
+  bool backColourErase = false;
+
+  bool operator==(const TerminalWindow& other) const {
+    return width == other.width && height == other.height && utf8 == other.utf8 &&
+           backColourErase == other.backColourErase;
+  }
 };
 
 // Writes into text at most capacity bytes (no terminator needed) of the line that tells the user a
@@ -39,7 +48,11 @@ using SizeNoticeText = int32_t (*)(char* text, int32_t capacity, int32_t gridWid
 // what it shows to the next frame. It keeps its own record of the terminal's screen, cursor and
 // colours, sends only the cells that differ, and never touches a file descriptor, so that the bytes
 // can be written to a terminal, a file or a test's terminal model alike. A terminal smaller than
-// the grid shows as much as fits, and on its last row the size notice.
+// the grid shows as much as fits, and on its last row the size notice; the cells of a larger one
+// that the grid does not cover are blank on black.
+//
+// The bytes of each Encode are one synchronized update: kSynchronizedUpdateBegin first,
+// kSynchronizedUpdateEnd last.
 class TerminalEncoder {
  public:
   explicit TerminalEncoder(SizeNoticeText sizeNotice);
@@ -49,7 +62,8 @@ class TerminalEncoder {
 
   // Appends to out the bytes that show the grid at the terminal's top-left and leave the hidden
   // cursor where the grid says (within the window). Appends nothing when the terminal already
-  // shows exactly that. A window of another size or charset than the last repaints everything.
+  // shows exactly that. A terminal unlike the last (another size, charset or erase) repaints
+  // everything.
   void Encode(const GridView& grid, const TerminalWindow& terminal, std::string& out);
 
   const TerminalEncoderCounters& Counters() const { return counters; }
@@ -66,6 +80,7 @@ class TerminalEncoder {
   void ComposeTarget(const ConsoleCell* cells, int32_t width);
   void ComposeNotice(CellKey* row) const;
   void Repaint(std::string& out);
+  void PaintMargin(std::string& out);
   void EncodeRow(int32_t trackedRow, std::string& out);
   int32_t TryErase(int32_t trackedRow, int32_t column, std::string& out);
   void WriteCell(int32_t trackedRow, int32_t column, std::string& out);
@@ -80,7 +95,7 @@ class TerminalEncoder {
   bool valid = false;
   int32_t gridWidth = -1;
   int32_t gridHeight = -1;
-  TerminalWindow painted{-1, -1, false};
+  TerminalWindow painted{-1, -1, false, false};
 
   // Tracked cells: `columns` wide, one tracked row per terminal row in terminalRowOf. The visible
   // cells of the grid come first; a size notice on a row below the grid is tracked after it.

@@ -11,6 +11,7 @@
 #include "base/termflag_error.h"
 #include "console/ansi/screen_modes.h"
 #include "console/ansi/terminal_sequences.h"
+#include "console/terminal/back_colour_erase.h"
 #include "console/terminal/locale_charset.h"
 #include "console/terminal/terminal_type.h"
 
@@ -46,8 +47,9 @@ TerminalDevice::TerminalDevice(SizeNoticeText sizeNotice) : encoder(sizeNotice) 
   guard.emplace();
   ReadWindowSize();
   utf8 = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+  backColourErase = HasBackColourErase(std::getenv("TERM"), TerminfoPlacesFromEnvironment());
   const std::string start = ScreenModesOn(ScreenModeSet::kInteractive);
-  guard->RecordChange(start, InteractiveModesOff());
+  guard->RecordChange(start, ScreenModesOff(ScreenModeSet::kInteractive));
   Send(start);
 }
 
@@ -129,11 +131,12 @@ void TerminalDevice::Show(const GridView& grid) {
   TakeWindowChange();
   // A terminal that does not tell its size is taken to be as large as the grid.
   const TerminalWindow window{windowWidth > 0 ? windowWidth : grid.width,
-                              windowHeight > 0 ? windowHeight : grid.height, utf8};
+                              windowHeight > 0 ? windowHeight : grid.height, utf8, backColourErase};
   output.clear();
   encoder.Encode(grid, window, output);
   if (!output.empty()) {
-    Send(output);
+    // A frame cut short once its synchronized update has begun leaves the terminal inside it.
+    Send(output, WriteBracket{kSynchronizedUpdateBegin.size(), kSynchronizedUpdateEnd});
   } else if (guard->HungUp()) {
     // An unchanged frame writes nothing, so no failed write would tell that the terminal is gone.
     Close();
@@ -141,8 +144,9 @@ void TerminalDevice::Show(const GridView& grid) {
   }
 }
 
-void TerminalDevice::Send(const std::string& bytes) {
-  const WriteResult result = guard->Write(bytes.data(), bytes.size(), kFrameStallMilliseconds);
+void TerminalDevice::Send(const std::string& bytes, const WriteBracket& bracket) {
+  const WriteResult result =
+      guard->Write(bytes.data(), bytes.size(), kFrameStallMilliseconds, bracket);
   if (result.outcome == WriteOutcome::kStalled) {
     // The terminal may hold the start of a cut sequence; the repaint begins with ESC, which ends
     // it, and clears whatever it left on the screen.

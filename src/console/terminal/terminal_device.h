@@ -46,7 +46,7 @@ class TerminalDevice : public ConsoleDevice {
   void Show(const GridView& grid);
   // Reads what input waits, up to a pass's share; returns whether it read all there was.
   bool ReadWaitingInput();
-  void Send(const std::string& bytes);
+  void Send(const std::string& bytes, const WriteBracket& bracket = WriteBracket());
   void Close();
 
   // Empty once the terminal has been given back (or is gone): nothing more is written or read.
@@ -55,6 +55,7 @@ class TerminalDevice : public ConsoleDevice {
   TerminalInputDecoder decoder;
   std::string output;  // the bytes of one presentation, kept to reuse its storage
   bool utf8 = false;
+  bool backColourErase = false;
 
   // The last grid presented, copied from the encoder for a repaint between presentations; kept to
   // reuse its storage.

@@ -80,6 +80,8 @@ struct HeldTerminal {
   int outputDescriptor = -1;
   RestoreSequence restore;
   FixedBytes resume;
+  // The close of a bracket that a write cut short left the terminal inside, or nothing.
+  FixedBytes leftOpen;
   termios savedInput{};
   termios rawInput{};
   termios endingInput{};
@@ -156,6 +158,9 @@ void GiveTerminalBack() {
   if (held.inputSaved) {
     tcsetattr(STDIN_FILENO, TCSANOW, &held.endingInput);
   }
+  WriteFully(held.outputDescriptor, held.leftOpen.bytes, static_cast<size_t>(held.leftOpen.length),
+             kRestoreStallMilliseconds);
+  held.leftOpen = FixedBytes();
   WriteFully(held.outputDescriptor, held.restore.bytes, static_cast<size_t>(held.restore.length),
              kRestoreStallMilliseconds);
   WaitUntilDrained(held.outputDescriptor);
@@ -392,9 +397,24 @@ void TerminalGuard::RecordChange(std::string_view redo, std::string_view undo) {
   }
 }
 
-WriteResult TerminalGuard::Write(const char* bytes, size_t count, int32_t stallMilliseconds) {
+WriteResult TerminalGuard::Write(const char* bytes, size_t count, int32_t stallMilliseconds,
+                                 const WriteBracket& bracket) {
   SignalBlock block;
-  return WriteFully(held.outputDescriptor, bytes, count, stallMilliseconds);
+  if (held.leftOpen.length > 0) {
+    WriteResult closed = WriteFully(held.outputDescriptor, held.leftOpen.bytes,
+                                    static_cast<size_t>(held.leftOpen.length), stallMilliseconds);
+    if (closed.outcome != WriteOutcome::kWritten) {
+      // A close cut short is sent again whole: its first byte, ESC, ends the part that went out.
+      closed.written = 0;
+      return closed;
+    }
+    held.leftOpen = FixedBytes();
+  }
+  const WriteResult result = WriteFully(held.outputDescriptor, bytes, count, stallMilliseconds);
+  if (result.outcome == WriteOutcome::kStalled && result.written >= bracket.opened) {
+    held.leftOpen.Append(bracket.close);
+  }
+  return result;
 }
 
 bool TerminalGuard::TakeResize() {

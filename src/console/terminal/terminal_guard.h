@@ -8,6 +8,14 @@
 
 namespace termflag {
 
+// What a write leaves the terminal inside when it is cut short: once its first `opened` bytes have
+// gone out, something that `close` ends (a frame's synchronized update, which the frame's own end
+// closes when it goes out whole). Nothing, with close empty.
+struct WriteBracket {
+  size_t opened = 0;
+  std::string_view close;
+};
+
 // The process's hold on the terminal of its standard input and output. While a guard lives, that
 // terminal is in raw mode (and the one on standard output, where that is another, has its output
 // processing off), output goes out through a descriptor of the guard's own, and signal handlers
@@ -34,8 +42,12 @@ class TerminalGuard {
   void RecordChange(std::string_view redo, std::string_view undo);
 
   // Writes to the terminal as WriteFully does, with the asynchronous signals held back, so that no
-  // handler writes into the middle of an escape sequence.
-  WriteResult Write(const char* bytes, size_t count, int32_t stallMilliseconds);
+  // handler writes into the middle of an escape sequence. A write cut short inside its bracket
+  // leaves the terminal there: the guard then writes the bracket's close before anything else, the
+  // next write or the bytes that give the terminal back, so that every close it sends ends what
+  // is open. Until that close has gone out, nothing of a later write does.
+  WriteResult Write(const char* bytes, size_t count, int32_t stallMilliseconds,
+                    const WriteBracket& bracket = WriteBracket());
 
   // Whether the window may have changed size since the last call: a SIGWINCH came, or the program
   // continued after a stop, which also leaves unknown what the terminal shows.

@@ -49,8 +49,9 @@ class WebConsoleDevice : public ConsoleDevice {
 
  private:
   TerminalEncoder encoder;
-  // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself.
-  TerminalWindow window{0, 0, true};
+  // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself, and
+  // like xterm it fills erased cells with the current background.
+  TerminalWindow window{0, 0, true, true};
   TerminalInputDecoder decoder;
   std::string outbox;
   std::unique_ptr<char[]> inbox;

@@ -45,15 +45,16 @@ TEST(ScreenModes, EachSetTakesItsModesAndGivesThemAllBack) {
 }
 
 // The alternate screen is left last, so that the modes are given back on the screen they were
-// set on; a synchronized update that a frame cut short left open is ended first.
-TEST(ScreenModes, TheDeviceGivesBackInTheReverseOrderAfterEndingAnUpdate) {
+// set on. Giving back ends no synchronized update: none is open after a whole frame, and a terminal
+// that takes an end outside one reports it.
+TEST(ScreenModes, GiveBackInTheReverseOrderAndEndNoUpdate) {
   EXPECT_EQ(ScreenModesOn(ScreenModeSet::kInteractive),
             "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h");
-  EXPECT_EQ(InteractiveModesOff(),
-            "\x1b[?2026l\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?7h\x1b[?25h\x1b[?1049l");
+  EXPECT_EQ(ScreenModesOff(ScreenModeSet::kInteractive),
+            "\x1b[0m\x1b[?1006l\x1b[?1002l\x1b[?7h\x1b[?25h\x1b[?1049l");
   TerminalModel model(10, 3);
-  model.Feed(ScreenModesOn(ScreenModeSet::kInteractive) + "\x1b[?2026hcut");
-  model.Feed(InteractiveModesOff());
+  model.Feed(ScreenModesOn(ScreenModeSet::kInteractive) + "\x1b[?2026hframe\x1b[?2026l");
+  model.Feed(ScreenModesOff(ScreenModeSet::kInteractive));
   ASSERT_TRUE(model.errors.empty()) << model.errors.front();
   EXPECT_FALSE(model.synchronized);
   EXPECT_FALSE(model.alternateScreen);

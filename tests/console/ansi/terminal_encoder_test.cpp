@@ -78,11 +78,14 @@ static void ExpectOnlySafeBytes(const std::string& out, bool utf8) {
 
 class EncoderTest : public testing::Test {
  protected:
-  // A new terminal, as the device leaves it before the first frame: auto-wrap off.
-  void Connect(int32_t terminalWidth, int32_t terminalHeight, bool utf8) {
+  // A new terminal, as the device leaves it before the first frame: auto-wrap off. The encoder is
+  // told whether the terminal erases with the current background, and it does.
+  void Connect(int32_t terminalWidth, int32_t terminalHeight, bool utf8,
+               bool backColourErase = true) {
     encoder = TerminalEncoder(TestNotice);
-    terminal = TerminalWindow{terminalWidth, terminalHeight, utf8};
+    terminal = TerminalWindow{terminalWidth, terminalHeight, utf8, backColourErase};
     model = TerminalModel(terminalWidth, terminalHeight);
+    model.backColourErase = backColourErase;
     model.Feed("\x1b[?7l");
   }
 
@@ -104,6 +107,8 @@ class EncoderTest : public testing::Test {
     }
     return out.substr(sizeof kBegin - 1, out.size() - (sizeof kBegin - 1) - (sizeof kEnd - 1));
   }
+
+  void PlayRandomSequences(bool backColourErase);
 
   TerminalEncoder encoder{TestNotice};
   TerminalWindow terminal;
@@ -246,6 +251,45 @@ TEST_F(EncoderTest, ErasesLongRunsOfBlanksWithEchAndWritesShortOnes) {
   followed.At(8, 1) = ConsoleCell{'o', 0, 13};
   EXPECT_EQ(Body(followed), "\n\x1b[2C      o\x1b[H");
   ExpectShowsFrame(model, followed, true);
+}
+
+// GNU screen as it comes fills the cells it erases with its own default colours. A frame encoded
+// as though it erased with the current background shows there as a patchwork; encoded for what it
+// is, every cell has the frame's background, those right of and below the grid black, and later
+// frames write their runs of blanks rather than erase them.
+TEST_F(EncoderTest, WithoutBackColourEraseEveryCellStillHasItsBackground) {
+  Grid grid(20, 4, ' ', 0x0F);
+  grid.Text(2, 1, "a flag in the wind", 0x1E);
+  for (int32_t x = 10; x < 20; ++x) {
+    grid.At(x, 2) = ConsoleCell{' ', 0, 0x20};
+  }
+  const auto defaultBackgrounds = [this] {
+    int32_t count = 0;
+    for (const TerminalModelCell& cell : model.cells) {
+      count += cell.ShownBackground() == -1;
+    }
+    return count;
+  };
+
+  Connect(24, 6, true, true);
+  model.backColourErase = false;
+  Present(grid);
+  EXPECT_NE(FirstFrameDifference(model, grid.cells.data(), grid.width, grid.height, FrameCheck()),
+            "");
+  EXPECT_GT(defaultBackgrounds(), 24 * 6 / 2);
+
+  Connect(24, 6, true, false);
+  Present(grid);
+  ExpectShowsFrame(model, grid, true);
+  EXPECT_EQ(defaultBackgrounds(), 0);
+
+  for (int32_t x = 2; x < 20; ++x) {
+    grid.At(x, 1) = ConsoleCell{' ', 0, 0x0F};
+  }
+  EXPECT_EQ(Body(grid), "\n\x1b[2C                  \x1b[H");
+  EXPECT_EQ(encoder.Counters().erases, 0);
+  ExpectShowsFrame(model, grid, true);
+  EXPECT_EQ(defaultBackgrounds(), 0);
 }
 
 TEST_F(EncoderTest, SendsOnlyTheSgrParametersThatChange) {
@@ -403,7 +447,7 @@ TEST_F(EncoderTest, KeepsTheWholeLastGridForARepaint) {
   EXPECT_EQ(view.cursorX, 3);
   EXPECT_EQ(view.cursorY, 1);
 
-  terminal = TerminalWindow{30, 8, true};
+  terminal = TerminalWindow{30, 8, true, true};
   model = TerminalModel(30, 8);
   model.Feed("\x1b[?7l");
   encoder.Invalidate();
@@ -434,8 +478,16 @@ TEST_F(EncoderTest, CountsWhatItSends) {
 // Random frames: runs of changed cells with random glyphs (control bytes, ESC and the C1 range
 // among them) and attributes (bits above 7 too), random cursor positions inside and outside the
 // terminal, resizes, and charset changes. After every frame the modelled terminal must show exactly
-// that frame, and nothing unsafe may have been sent.
+// that frame, and nothing unsafe may have been sent; on a terminal that erases with the current
+// background and on one that does not.
 TEST_F(EncoderTest, ModelledScreenEqualsEveryFrameOfRandomSequences) {
+  PlayRandomSequences(true);
+  if (!HasFatalFailure()) {
+    PlayRandomSequences(false);
+  }
+}
+
+void EncoderTest::PlayRandomSequences(bool backColourErase) {
   std::mt19937 random(20261220);
   const auto uniform = [&](int32_t low, int32_t high) {
     return std::uniform_int_distribution<int32_t>(low, high)(random);
@@ -448,13 +500,15 @@ TEST_F(EncoderTest, ModelledScreenEqualsEveryFrameOfRandomSequences) {
     const int32_t width = uniform(1, 50);
     const int32_t height = uniform(1, 20);
     bool utf8 = uniform(0, 3) != 0;
-    Connect(width + uniform(-3, 3) * uniform(0, 1), height + uniform(-3, 3) * uniform(0, 1), utf8);
+    Connect(width + uniform(-3, 3) * uniform(0, 1), height + uniform(-3, 3) * uniform(0, 1), utf8,
+            backColourErase);
     if (terminal.width < 1 || terminal.height < 1) {
-      Connect(width, height, utf8);
+      Connect(width, height, utf8, backColourErase);
     }
     Grid grid(width, height);
     for (int32_t frame = 0; frame < 30; ++frame) {
-      SCOPED_TRACE(testing::Message() << "sequence " << sequence << " frame " << frame);
+      SCOPED_TRACE(testing::Message() << "sequence " << sequence << " frame " << frame
+                                      << (backColourErase ? "" : " without back-colour erase"));
       const int32_t runs = uniform(0, 12);
       for (int32_t run = 0; run < runs; ++run) {
         const int32_t start = uniform(0, width * height - 1);
@@ -471,6 +525,7 @@ TEST_F(EncoderTest, ModelledScreenEqualsEveryFrameOfRandomSequences) {
         terminal.width = uniform(1, width + 5);
         terminal.height = uniform(1, height + 5);
         model = TerminalModel(terminal.width, terminal.height);
+        model.backColourErase = backColourErase;
         model.Feed("\x1b[?7l\x1b[7;95;41mstale\x1b[Hx");
         encoder.Invalidate();
       }
