@@ -32,6 +32,33 @@ TEST(TerminalModel, MovesErasesAndColoursAsXtermDoes) {
   EXPECT_TRUE(model.errors.empty());
 }
 
+struct EraseCase {
+  const char* erase;
+  int32_t column;  // a cell it blanks
+  int32_t row;
+};
+
+// GNU screen as it comes (defbce off): every way of erasing fills with the default colours,
+// whatever the background; a glyph written still takes it.
+TEST(TerminalModel, WithoutBackColourEraseErasesToTheDefaultColours) {
+  const EraseCase cases[] = {
+      {"\x1b[2J", 0, 0}, {"\x1b[J", 0, 1},      {"\x1b[K", 0, 0}, {"\x1b[2K", 2, 0},
+      {"\x1b[4X", 3, 0}, {"\x1b[P", 3, 0},      {"\x1b[@", 0, 0}, {"\x1b[M", 0, 1},
+      {"\x1b[L", 0, 0},  {"\x1b[?1049h", 1, 1},
+  };
+  for (const EraseCase& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::string(c.erase)));
+    TerminalModel model(4, 2);
+    model.backColourErase = false;
+    model.Feed(std::string("\x1b[44mabcd\r\nefgh\x1b[H") + c.erase + "\x1b[41m");
+    EXPECT_EQ(model.At(c.column, c.row).codePoint, U' ');
+    EXPECT_EQ(model.At(c.column, c.row).ShownBackground(), -1);
+    model.Feed("\x1b[2;4Hz");
+    EXPECT_EQ(model.At(3, 1).ShownBackground(), 1);
+    EXPECT_TRUE(model.errors.empty()) << model.errors.front();
+  }
+}
+
 TEST(TerminalModel, DecodesUtf8AndTracksModesAndSynchronizedUpdates) {
   TerminalModel model(4, 1);
   model.Feed("\x1b[?2026h\xe2\x98\xba\xc2\xa0\x1b[7mr\x1b[?25l\x1b[?1002;1006h\x1b[8;60;100t");
@@ -47,6 +74,11 @@ TEST(TerminalModel, DecodesUtf8AndTracksModesAndSynchronizedUpdates) {
   ASSERT_EQ(model.windowOperations.size(), 1u);
   EXPECT_EQ(model.windowOperations[0], (std::vector<int32_t>{8, 60, 100}));
   EXPECT_TRUE(model.errors.empty());
+  // Updates do not nest, and an end without its begin is an error as a begin inside one is.
+  model.Feed("\x1b[?2026l");
+  EXPECT_EQ(model.errors.size(), 1u);
+  model.Feed("\x1b[?2026h\x1b[?2026h");
+  EXPECT_EQ(model.errors.size(), 2u);
 }
 
 TEST(TerminalModel, RecordsEverythingItDoesNotKnowAsAnError) {

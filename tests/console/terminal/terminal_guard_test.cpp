@@ -1,10 +1,13 @@
 #include "console/terminal/terminal_guard.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "base/termflag_error.h"
 #include "pseudo_terminal_test.h"
@@ -66,6 +69,82 @@ TEST_F(TerminalGuardTest, AnEndingSignalGivesTheTerminalBackAndThenEndsTheProgra
         testing::KilledBySignal(number), "");
     EXPECT_EQ(WrittenAtLeast(9), "<restore>");
     EXPECT_TRUE(SettingsAsBefore());
+  }
+}
+
+// How a frame's write was cut short, and what came after it.
+struct CutFrameCase {
+  const char* what;
+  bool takesNothing;  // the terminal took none of it: its bracket never opened
+  enum class Then { kNothing, kWholeFrame, kEndingSignal } then;
+  const char* after;  // what reached the terminal after the cut frame's bytes
+};
+
+// A frame is cut short by a terminal that stops taking bytes: one far larger than the terminal's
+// buffer once its opening has gone out, or any frame while the terminal's output is suspended
+// (tcflow), before it has. Only a bracket that opened is closed, once, before whatever comes next.
+TEST_F(TerminalGuardTest, ClosesWhatACutFrameOpenedAndNothingElse) {
+  using Then = CutFrameCase::Then;
+  const CutFrameCase cases[] = {
+      {"opened, then given back", false, Then::kNothing, "<close><restore>"},
+      {"opened, then a whole frame", false, Then::kWholeFrame,
+       "<close><open>frame<close><restore>"},
+      {"opened, then an ending signal", false, Then::kEndingSignal, "<close><restore>"},
+      {"never opened, then given back", true, Then::kNothing, "<restore>"},
+      {"never opened, then a whole frame", true, Then::kWholeFrame, "<open>frame<close><restore>"},
+  };
+  const WriteBracket bracket{6, "<close>"};
+  for (const CutFrameCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto run = [&] {
+      UseTerminal();
+      TerminalGuard guard;
+      guard.RecordChange("", "<restore>");
+      if (c.takesNothing) {
+        tcflow(STDOUT_FILENO, TCOOFF);
+      }
+      const std::string cut = "<open>" + std::string(1 << 20, 'x') + "<close>";
+      const WriteResult result = guard.Write(cut.data(), cut.size(), 100, bracket);
+      if (result.outcome != WriteOutcome::kStalled || (result.written == 0) != c.takesNothing) {
+        _exit(2);
+      }
+      tcflow(STDOUT_FILENO, TCOON);
+      // What the terminal took of the cut frame is read here, so that what follows has room.
+      char buffer[4096];
+      for (size_t drained = 0; drained < result.written;) {
+        pollfd readable{master, POLLIN, 0};
+        const ssize_t count =
+            poll(&readable, 1, 10000) == 1 ? read(master, buffer, sizeof buffer) : 0;
+        if (count <= 0) {
+          _exit(3);
+        }
+        drained += static_cast<size_t>(count);
+      }
+      if (c.then == Then::kWholeFrame) {
+        const std::string whole = "<open>frame<close>";
+        if (guard.Write(whole.data(), whole.size(), 5000, bracket).outcome !=
+            WriteOutcome::kWritten) {
+          _exit(4);
+        }
+      } else if (c.then == Then::kEndingSignal) {
+        raise(SIGTERM);
+      }
+    };
+    if (c.then == Then::kEndingSignal) {
+      EXPECT_EXIT(run(), testing::KilledBySignal(SIGTERM), "");
+    } else {
+      EXPECT_EXIT(
+          {
+            run();
+            _exit(0);
+          },
+          testing::ExitedWithCode(0), "");
+    }
+    // The restore comes last: all before it is there once it is.
+    EXPECT_EQ(WrittenUntil([](const std::string& bytes) {
+                return bytes.size() >= 9 && bytes.compare(bytes.size() - 9, 9, "<restore>") == 0;
+              }),
+              c.after);
   }
 }
 

@@ -44,7 +44,7 @@ class TerminfoSearchTest : public testing::Test {
 struct PlaceCase {
   const char* what;
   std::vector<std::pair<const char*, const char*>> files;  // path under root, fixture
-  const char* found;                                        // the fixture read, or nullptr
+  const char* found;                                       // the fixture read, or nullptr
 };
 
 }  // namespace
