@@ -20,9 +20,9 @@ set_entries() {
   case $1 in
     # Building termflag: the compiler, make and CMake.
     run) echo "g++:g++ make:make cmake:cmake" ;;
-    # The tests: GoogleTest, tmux, the terminal in which the end-to-end tests run termflag, and
-    # python3 for the check of the include layers.
-    test) echo "$(set_entries run) libgtest-dev tmux:tmux python3:python3" ;;
+    # The tests: GoogleTest, tmux, the terminal in which the end-to-end tests run termflag, GNU
+    # screen, which one of them runs inside tmux, and python3 for the check of the include layers.
+    test) echo "$(set_entries run) libgtest-dev tmux:tmux screen:screen python3:python3" ;;
     # The benchmarks, the one side by side with ncurses included; valgrind counts instructions a
     # pass, tmux runs the program for the interactive measurements, python3 prints the summary.
     bench) echo "$(set_entries run) libbenchmark-dev libncurses-dev valgrind:valgrind tmux:tmux" \

@@ -16,7 +16,8 @@ namespace termflag {
 // While it exists the terminal is held by its TerminalGuard, and it is on the alternate screen,
 // with the cursor hidden, auto-wrap off and mouse button events reported in SGR form; all of that
 // is given back when the device is destroyed, or on a signal that ends the program. One device at
-// a time, since there is one guard.
+// a time, since there is one guard. It erases only on a terminal whose type says that erasing
+// fills with the current background (HasBackColourErase); on others it writes the blanks.
 class TerminalDevice : public ConsoleDevice {
  public:
   // Throws TermflagError when standard input or standard output is not a terminal, or when TERM
