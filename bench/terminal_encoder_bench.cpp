@@ -1,5 +1,8 @@
 // What the terminal encoder costs per frame, in bytes and time: a full repaint of a 100 x 60 frame
-// of this program's kind, and frames in which scattered runs of cells changed.
+// of this program's kind, frames in which scattered runs of cells changed, and the program's own
+// frames in the replay scenarios. Each for a terminal that erases with the current background
+// (erase:1, xterm) and for one that does not (erase:0, GNU screen as it comes), where the encoder
+// writes the blanks it would otherwise erase.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "console/ansi/terminal_encoder.h"
+#include "replay/replay_scenarios.h"
 
 namespace termflag {
 
@@ -85,7 +89,9 @@ static std::vector<ConsoleCell> ChangedFrame(const std::vector<ConsoleCell>& bas
   return cells;
 }
 
-static constexpr TerminalWindow kTerminal{kWidth, kHeight, true};
+static TerminalWindow Terminal(const benchmark::State& state, int32_t eraseArgument) {
+  return TerminalWindow{kWidth, kHeight, true, state.range(eraseArgument) != 0};
+}
 
 // The terminal is the grid's size: no size notice is ever shown.
 static int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
@@ -98,20 +104,21 @@ static GridView Grid(const std::vector<ConsoleCell>& cells) {
 
 static void BM_FullRepaint(benchmark::State& state) {
   const std::vector<ConsoleCell> frame = SceneFrame();
+  const TerminalWindow terminal = Terminal(state, 0);
   TerminalEncoder encoder(NoNotice);
   std::string out;
   int64_t bytes = 0;
   for (auto _ : state) {
     encoder.Invalidate();
     out.clear();
-    encoder.Encode(Grid(frame), kTerminal, out);
+    encoder.Encode(Grid(frame), terminal, out);
     bytes += static_cast<int64_t>(out.size());
     benchmark::DoNotOptimize(out.data());
   }
   state.counters["bytes"] =
       benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_FullRepaint);
+BENCHMARK(BM_FullRepaint)->ArgName("erase")->Arg(1)->Arg(0);
 
 // Alternates between two frames, each about state.range(0) cells away from the scene, so that
 // every encode sends that many changes or a few more.
@@ -120,15 +127,16 @@ static void BM_ChangedCells(benchmark::State& state) {
   const int32_t changed = static_cast<int32_t>(state.range(0));
   const std::vector<ConsoleCell> frames[2] = {ChangedFrame(base, changed / 2, 1),
                                               ChangedFrame(base, changed / 2, 2)};
+  const TerminalWindow terminal = Terminal(state, 1);
   TerminalEncoder encoder(NoNotice);
   std::string out;
-  encoder.Encode(Grid(frames[1]), kTerminal, out);
+  encoder.Encode(Grid(frames[1]), terminal, out);
   int64_t bytes = 0;
   int64_t cells = 0;
   int32_t next = 0;
   for (auto _ : state) {
     out.clear();
-    encoder.Encode(Grid(frames[next]), kTerminal, out);
+    encoder.Encode(Grid(frames[next]), terminal, out);
     bytes += static_cast<int64_t>(out.size());
     cells += encoder.Counters().cellsSent;
     next = 1 - next;
@@ -139,6 +147,43 @@ static void BM_ChangedCells(benchmark::State& state) {
   state.counters["cellsSent"] =
       benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_ChangedCells)->Arg(80)->Arg(200)->Arg(400);
+BENCHMARK(BM_ChangedCells)->ArgNames({"changed", "erase"})->ArgsProduct({{80, 200, 400}, {1, 0}});
+
+// Each scenario's frames in order on a fresh terminal, an iteration a run: the bytes of the first
+// frame, which paints the whole screen, and the mean of a frame after it.
+static void BM_ScenarioFrames(benchmark::State& state) {
+  static const std::vector<ReplayScenario> scenarios = ReplayScenarios();
+  static std::vector<RecordedFrames> recordings(scenarios.size());
+  const size_t scenario = static_cast<size_t>(state.range(0));
+  RecordedFrames& frames = recordings[scenario];
+  if (frames.frames.empty()) {
+    frames = RecordFrames(scenarios[scenario]);
+  }
+  state.SetLabel(scenarios[scenario].name);
+  const TerminalWindow terminal{frames.width, frames.height, true, state.range(1) != 0};
+  std::string out;
+  int64_t firstBytes = 0;
+  int64_t laterBytes = 0;
+  for (auto _ : state) {
+    TerminalEncoder encoder(NoNotice);
+    for (size_t frame = 0; frame < frames.frames.size(); ++frame) {
+      const RecordedFrame& recorded = frames.frames[frame];
+      out.clear();
+      encoder.Encode(GridView{recorded.cells.data(), frames.width, frames.height, recorded.cursorX,
+                              recorded.cursorY},
+                     terminal, out);
+      (frame == 0 ? firstBytes : laterBytes) += static_cast<int64_t>(out.size());
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["first_frame_bytes"] = static_cast<double>(firstBytes) / runs;
+  state.counters["later_frame_bytes"] =
+      static_cast<double>(laterBytes) / runs / static_cast<double>(frames.frames.size() - 1);
+}
+BENCHMARK(BM_ScenarioFrames)
+    ->ArgNames({"scenario", "erase"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace termflag
