@@ -5,10 +5,10 @@
 namespace termflag {
 
 // A cell as the terminal shows it, in 32 bits: the glyph's byte in bits 0-7, the console attribute
-// in bits 8-15 (foreground 8-11, background 12-15), and bit 16 for a cell of the size notice, which
-// is drawn in reverse video of the terminal's default colours and so has no attribute. A blank
-// keeps only its background, since that is all it shows, so that cells that look alike have equal
-// keys.
+// in bits 8-15 (foreground 8-11, background 12-15), bit 16 for a cell of the size notice, which is
+// drawn in reverse video of the terminal's default colours and so has no attribute, and bit 17 for
+// kErasedToDefault. A blank keeps only its background, since that is all it shows, so that cells
+// that look alike have equal keys.
 using CellKey = uint32_t;
 
 constexpr CellKey kNoticeBit = 1u << 16;

@@ -9,8 +9,8 @@
 namespace termflag {
 
 // What a write leaves the terminal inside when it is cut short: once its first `opened` bytes have
-// gone out, something that `close` ends (a frame's synchronized update, which the frame's own end
-// closes when it goes out whole). Nothing, with close empty.
+// gone out, something that the escape sequence `close` ends (a frame's synchronized update, which
+// the frame's own end closes when it goes out whole). Nothing, with close empty.
 struct WriteBracket {
   size_t opened = 0;
   std::string_view close;
