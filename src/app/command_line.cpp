@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstring>
+
+#include "base/cannot_write.h"
 
 namespace termflag {
 
@@ -37,6 +40,10 @@ const char kHelp[] =
 
 bool Is(const char* argument, const char* option) {
   return std::strcmp(argument, option) == 0;
+}
+
+void Complain(std::FILE* err, const std::string& message) {
+  std::fprintf(err, "termflag: %s\n", message.c_str());
 }
 
 }  // namespace
@@ -79,13 +86,21 @@ int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE*
     case CommandLineRequest::kRun:
       return 0;
     case CommandLineRequest::kUsageError:
-      std::fprintf(err, "termflag: %s\n", commandLine.error.c_str());
+      Complain(err, commandLine.error);
       std::fputs(kUsage, err);
       std::fputs("Run 'termflag --help' to see what it does.\n", err);
       return kUsageStatus;
   }
-  // A help or version that could not be written (a closed or full output) is a failure.
-  return std::fflush(out) == 0 && std::ferror(out) == 0 ? 0 : 1;
+  // A help or version that could not be written (a closed or full output) is a failure, and says
+  // why. A write that failed left its reason in errno; one that only filled the buffer fails when
+  // the buffer is flushed.
+  const bool writeFailed = std::ferror(out) != 0;
+  const int writeError = errno;
+  if (!writeFailed && std::fflush(out) == 0) {
+    return 0;
+  }
+  Complain(err, CannotWrite("standard output", writeFailed ? writeError : errno));
+  return 1;
 }
 
 }  // namespace termflag

@@ -19,9 +19,10 @@ struct CommandLine {
 // makes the whole command line an error, whatever else it holds; --help wins over --version.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// Answers the request and returns the exit status: the help or the version on out (0, or 1 where
-// out could not take it), or the error and the usage on err (2, as for any misused command). A run
-// is not answered here: nothing is written for it.
+// Answers the request and returns the exit status: the help or the version on out, the standard
+// output (0, or 1 where out could not take it, with what failed and why on err), or the error and
+// the usage on err (2, as for any misused command). A run is not answered here: nothing is written
+// for it.
 int AnswerCommandLine(const CommandLine& commandLine, std::FILE* out, std::FILE* err);
 
 }  // namespace termflag

@@ -110,12 +110,35 @@ TEST(CommandLineTest, ARunIsNotAnswered) {
 }
 
 #if defined(__linux__)
-// `termflag --help > /dev/full`: the text is lost, which must not pass for success.
-TEST(CommandLineTest, HelpThatCannotBeWrittenFails) {
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  EXPECT_EQ(AnswerCommandLine(Parse({"--help"}), full, stderr), 1);
-  std::fclose(full);
+// `termflag --help > /dev/full`, or with the standard output closed: the text is lost, which must
+// not pass for success, and the message says what failed and why, as the replay tool's does.
+TEST(CommandLineTest, AnAnswerThatCannotBeWrittenFailsSayingWhy) {
+  struct Case {
+    const char* argument;
+    const char* path;
+    const char* mode;  // "r": a stream that takes no writes, as a closed descriptor
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--help", "/dev/full", "w",
+       "termflag: cannot write standard output: No space left on device\n"},
+      {"--version", "/dev/full", "w",
+       "termflag: cannot write standard output: No space left on device\n"},
+      {"--help", "/dev/null", "r", "termflag: cannot write standard output: Bad file descriptor\n"},
+      {"--version", "/dev/null", "r",
+       "termflag: cannot write standard output: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.argument) + " to " + c.path + " opened '" + c.mode + "'");
+    std::FILE* out = std::fopen(c.path, c.mode);
+    ASSERT_NE(out, nullptr);
+    int status = -1;
+    const std::string err = WrittenText(
+        [&](std::FILE* stream) { status = AnswerCommandLine(Parse({c.argument}), out, stream); });
+    std::fclose(out);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err, c.message);
+  }
 }
 #endif
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,14 +48,23 @@ class TermflagCommandLine : public testing::Test {
     rmdir(directory.c_str());
   }
 
-  Outcome Termflag(const std::vector<std::string>& arguments) const {
+  // The standard output goes to a file of the test's own, to `output` where one is named, or is
+  // closed where `output` is null.
+  Outcome Termflag(const std::vector<std::string>& arguments,
+                   std::optional<const char*> output = std::nullopt) const {
     const std::string outPath = directory + "/out";
     const std::string errPath = directory + "/err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (!output) {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    } else if (*output != nullptr) {
+      posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, *output, O_WRONLY, 0);
+    } else {
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::vector<std::string> words = {TERMFLAG_PATH};
@@ -104,6 +114,29 @@ TEST_F(TermflagCommandLine, AnUnknownOptionOrArgumentIsAUsageError) {
     EXPECT_EQ(run.err.rfind(std::string("termflag: "), 0), 0u) << run.err;
     EXPECT_NE(run.err.find(argument), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Usage: termflag"), std::string::npos) << run.err;
+  }
+}
+
+// `termflag --version > /dev/full`, or with the standard output closed: status 1, and a message
+// that says what failed and why.
+TEST_F(TermflagCommandLine, AnAnswerThatCannotBeWrittenSaysWhy) {
+  struct Case {
+    const char* argument;
+    const char* output;  // null: closed
+    const char* message;
+  };
+  const Case cases[] = {
+      {"--version", "/dev/full",
+       "termflag: cannot write standard output: No space left on device\n"},
+      {"--help", "/dev/full", "termflag: cannot write standard output: No space left on device\n"},
+      {"--version", nullptr, "termflag: cannot write standard output: Bad file descriptor\n"},
+      {"--help", nullptr, "termflag: cannot write standard output: Bad file descriptor\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.argument) + " to " + (c.output != nullptr ? c.output : "(closed)"));
+    const Outcome run = Termflag({c.argument}, c.output);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
   }
 }
 

@@ -1,7 +1,8 @@
 #include "output_file.h"
 
 #include <cerrno>
-#include <cstring>
+
+#include "base/cannot_write.h"
 
 namespace termflag {
 
@@ -9,7 +10,10 @@ bool OutputFile::Open(const std::string& path, const char* mode, std::string& er
   name = "'" + path + "'";
   owned.reset(std::fopen(path.c_str(), mode));
   stream = owned.get();
-  return stream != nullptr || Fail(errno, error);
+  if (stream == nullptr) {
+    Keep(errno);
+  }
+  return Report(error);
 }
 
 void OutputFile::UseStandardOutput() {
@@ -18,10 +22,10 @@ void OutputFile::UseStandardOutput() {
 }
 
 bool OutputFile::Check(std::string& error) {
-  if (stream != nullptr && failure == 0 && std::ferror(stream) != 0) {
-    return Fail(errno, error);
+  if (stream != nullptr && std::ferror(stream) != 0) {
+    Keep(errno);
   }
-  return failure == 0 || Fail(failure, error);
+  return Report(error);
 }
 
 bool OutputFile::Close(std::string& error) {
@@ -31,21 +35,27 @@ bool OutputFile::Close(std::string& error) {
   if (!Check(error)) {
     return false;
   }
-  const bool flushed = std::fflush(stream) == 0;
-  const int flushError = errno;
-  const bool closed = owned == nullptr || std::fclose(owned.release()) == 0;
-  const int closeError = errno;
-  stream = nullptr;
-  if (!flushed) {
-    return Fail(flushError, error);
+  if (std::fflush(stream) != 0) {
+    Keep(errno);
   }
-  return closed || Fail(closeError, error);
+  if (owned != nullptr && std::fclose(owned.release()) != 0) {
+    Keep(errno);
+  }
+  stream = nullptr;
+  return Report(error);
 }
 
-bool OutputFile::Fail(int reason, std::string& error) {
-  // A stream can fail without a system error behind it (none is left in errno): say so plainly.
-  failure = reason != 0 ? reason : EIO;
-  error = "cannot write " + name + ": " + std::strerror(failure);
+void OutputFile::Keep(int reason) {
+  if (failure.empty()) {
+    failure = CannotWrite(name, reason);
+  }
+}
+
+bool OutputFile::Report(std::string& error) const {
+  if (failure.empty()) {
+    return true;
+  }
+  error = failure;
   return false;
 }
 

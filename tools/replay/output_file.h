@@ -29,12 +29,15 @@ class OutputFile {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  bool Fail(int reason, std::string& error);
+  // Keeps what failed, with `reason` its errno, unless an earlier failure is kept already.
+  void Keep(int reason);
+  // False, with `error` the failure kept, once there is one.
+  bool Report(std::string& error) const;
 
   std::string name;  // as messages give it: 'path' or standard output
   std::FILE* stream = nullptr;
   std::unique_ptr<std::FILE, Closer> owned;
-  int failure = 0;  // errno of the first failure, 0 while there has been none
+  std::string failure;  // what the first failure was, empty while there has been none
 };
 
 }  // namespace termflag
