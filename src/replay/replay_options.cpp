@@ -1,14 +1,13 @@
 #include "replay/replay_options.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <sstream>
 #include <vector>
 
 #include "app/frame_period.h"
+#include "base/parse_decimal.h"
 #include "replay/replay_scenarios.h"
 
 namespace termflag {
@@ -31,18 +30,9 @@ std::string FramePeriodText() {
   return text;
 }
 
+// A count or a pass number: plain digits, from low to the largest an int32_t holds.
 bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
-  if (text.empty() || text[0] == '-' || text[0] == '+') {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < low || parsed > std::numeric_limits<int32_t>::max()) {
-    return false;
-  }
-  value = parsed;
-  return true;
+  return ParseDecimal(text, low, std::numeric_limits<int32_t>::max(), value);
 }
 
 bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string& error) {
@@ -123,7 +113,8 @@ std::string ReplayUsage() {
          "  --out FILE        write the frame dump to FILE (default: standard output)\n"
          "  --ansi FILE       write the byte stream the terminal device would have written\n"
          "  --asciicast FILE  write an asciicast v2 recording, one event per pass, " +
-         FramePeriodText() + " s apart\n"
+         FramePeriodText() +
+         " s apart\n"
          "                    (play it with: asciinema play FILE)\n"
          "  --help            show this text\n"
          "\n"

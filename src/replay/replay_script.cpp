@@ -1,33 +1,17 @@
 #include "replay/replay_script.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <exception>
 #include <limits>
 #include <sstream>
 #include <streambuf>
 #include <system_error>
 
+#include "base/parse_decimal.h"
 #include "console/key_names.h"
 
 namespace termflag {
 
 namespace {
-
-// A whole decimal integer token with an optional sign, within [low, high].
-bool ParseInteger(const std::string& token, long long low, long long high, long long& value) {
-  if (token.empty()) {
-    return false;
-  }
-  errno = 0;
-  char* end = nullptr;
-  const long long parsed = std::strtoll(token.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || end == token.c_str() || parsed < low || parsed > high) {
-    return false;
-  }
-  value = parsed;
-  return true;
-}
 
 enum class LineRead { kLine, kEnd, kNul, kTooLong };
 
@@ -80,8 +64,8 @@ std::vector<std::string> Tokens(const std::string& line) {
 std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, ReplayScript& script) {
   const std::string& verb = tokens[0];
   if (verb == "@") {
-    long long n = 0;
-    if (tokens.size() != 2 || !ParseInteger(tokens[1], 0, std::numeric_limits<int64_t>::max(), n)) {
+    int64_t n = 0;
+    if (tokens.size() != 2 || !ParseDecimal(tokens[1], 0, std::numeric_limits<int64_t>::max(), n)) {
       return "\"@ N\" with N a non-negative integer";
     }
     if (n < pass) {
@@ -91,12 +75,12 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
     return "";
   }
   if (verb == "mouse") {
-    long long x = 0;
-    long long y = 0;
-    long long buttons = 0;
-    if (tokens.size() != 4 || !ParseInteger(tokens[1], INT16_MIN, INT16_MAX, x) ||
-        !ParseInteger(tokens[2], INT16_MIN, INT16_MAX, y) || tokens[3][0] == '-' ||
-        !ParseInteger(tokens[3], 0, UINT32_MAX, buttons)) {
+    int64_t x = 0;
+    int64_t y = 0;
+    int64_t buttons = 0;
+    if (tokens.size() != 4 || !ParseDecimal(tokens[1], INT16_MIN, INT16_MAX, x) ||
+        !ParseDecimal(tokens[2], INT16_MIN, INT16_MAX, y) ||
+        !ParseDecimal(tokens[3], 0, UINT32_MAX, buttons)) {
       return "\"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned integer";
     }
     script.records.push_back({pass, MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y),

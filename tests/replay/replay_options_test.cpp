@@ -116,4 +116,31 @@ TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
   }
 }
 
+// A count or a pass number is plain digits: a blank or a sign anywhere refuses it, in --frames and
+// --dump alike.
+TEST(ReplayOptionsTest, CountsAndPassNumbersAreDigitsAlone) {
+  struct Case {
+    const char* value;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"5", true},    {"05", true},  {"300", true}, {" +5", false}, {" 5", false},
+      {"\t7", false}, {"+5", false}, {"5 ", false}, {"-0", false},  {"5\n", false},
+  };
+  for (const Case& c : cases) {
+    // The passes --dump names must run.
+    const std::vector<std::vector<const char*>> lines = {
+        {"--frames", c.value}, {"--frames", "2147483647", "--dump", c.value}};
+    for (const std::vector<const char*>& args : lines) {
+      SCOPED_TRACE(std::string(args[args.size() - 2]) + " '" + c.value + "'");
+      ReplayOptions options;
+      std::string error;
+      EXPECT_EQ(Parse(args, options, error), c.taken) << error;
+      if (!c.taken) {
+        EXPECT_NE(error.find(std::string("'") + c.value + "'"), std::string::npos) << error;
+      }
+    }
+  }
+}
+
 }  // namespace termflag

@@ -139,6 +139,18 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
       {"@\n", "line 1: expected \"@ N\" with N a non-negative integer"},
       {"@ 1 2\n", "line 1: expected \"@ N\" with N a non-negative integer"},
       {"@ x\n", "line 1: expected \"@ N\" with N a non-negative integer"},
+      // Numbers are digits, with a '-' only before a coordinate: strtoll alone takes a '+'.
+      {"@ +1\n", "line 1: expected \"@ N\" with N a non-negative integer"},
+      {"@ -0\n", "line 1: expected \"@ N\" with N a non-negative integer"},
+      {"mouse +1 2 0\n",
+       "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
+       "integer"},
+      {"mouse 1 2 +1\n",
+       "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
+       "integer"},
+      {"mouse 1 2 -0\n",
+       "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
+       "integer"},
       {"@3\n", "line 1: expected \"@ N\", \"mouse X Y B\" or \"key\""},
       {"mouse 1 2\n",
        "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
