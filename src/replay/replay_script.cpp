@@ -15,10 +15,11 @@ namespace {
 
 enum class LineRead { kLine, kEnd, kNul, kTooLong };
 
-// Takes the next line, its newline dropped, from the buffer itself: a stream would catch what a
-// failed read throws and keep only badbit, and the reason with it would be lost. It stops at the
-// first NUL byte or the first byte past the longest line, so that input with no newline in it
-// (/dev/zero, say) ends in an error after a bounded read.
+// Takes the next line, its line end (LF or CR LF) dropped, from the buffer itself: a stream would
+// catch what a failed read throws and keep only badbit, and the reason with it would be lost. It
+// stops at the first NUL byte or the first byte past the longest line, so that input with no
+// newline in it (/dev/zero, say) ends in an error after a bounded read. The CR of a CR LF is no
+// part of the line, so it counts against the limit no more than the LF does.
 LineRead ReadLine(std::streambuf& buffer, std::string& line) {
   using Traits = std::streambuf::traits_type;
   line.clear();
@@ -32,6 +33,9 @@ LineRead ReadLine(std::streambuf& buffer, std::string& line) {
     }
     if (c == '\0') {
       return LineRead::kNul;
+    }
+    if (c == '\r' && Traits::eq_int_type(buffer.sgetc(), Traits::to_int_type('\n'))) {
+      continue;
     }
     if (line.size() == kMaxReplayScriptLine) {
       return LineRead::kTooLong;

@@ -22,7 +22,7 @@ struct ReplayScript {
   std::vector<ScriptedRecord> records;
 };
 
-// The longest line a script may have, in bytes, its newline not counted.
+// The longest line a script may have, in bytes, its line end (LF or CR LF) not counted.
 constexpr std::size_t kMaxReplayScriptLine = 4096;
 
 // Reads a script in the replay format. On a bad line returns false and sets `error` to the line

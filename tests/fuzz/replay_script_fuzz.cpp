@@ -47,7 +47,9 @@ bool HasNulOrOverlongLine(const std::string& text) {
   std::size_t lineStart = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     if (i == text.size() || text[i] == '\n') {
-      if (i - lineStart > kMaxReplayScriptLine) {
+      // The CR of a CR LF line end is not counted either.
+      const bool crlf = i < text.size() && i > lineStart && text[i - 1] == '\r';
+      if (i - lineStart - (crlf ? 1 : 0) > kMaxReplayScriptLine) {
         return true;
       }
       lineStart = i + 1;

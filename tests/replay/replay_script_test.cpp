@@ -213,14 +213,38 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   }
 }
 
-TEST(ReplayScriptTest, TakesALineOfTheLongestLength) {
-  ReplayScript script;
-  std::string error;
+// The limit counts a line without its end, LF or CR LF; any other CR is part of the line.
+TEST(ReplayScriptTest, TakesALineOfTheLongestLengthWhateverItsEnd) {
   const std::string comment = "#" + std::string(4095, 'x');
-  ASSERT_TRUE(Parse(comment + "\n" + comment, script, error)) << error;
   const std::string padded = "key" + std::string(4093, ' ');
-  ASSERT_TRUE(Parse(padded + "\n" + padded, script, error)) << error;
-  EXPECT_EQ(script.records.size(), 2u);
+  struct Case {
+    const char* shown;
+    std::string text;
+    std::size_t records;  // or kRefused
+  };
+  constexpr std::size_t kRefused = SIZE_MAX;
+  const Case cases[] = {
+      {"longest comments, LF", comment + "\n" + comment, 0},
+      {"longest keys, LF", padded + "\n" + padded, 2},
+      {"longest comments, CR LF", comment + "\r\n" + comment + "\r\n", 0},
+      {"longest keys, CR LF", padded + "\r\n" + padded + "\r\n", 2},
+      {"one byte over, LF", comment + "x\n", kRefused},
+      {"one byte over, CR LF", comment + "x\r\n", kRefused},
+      {"a CR before CR LF", comment + "\r\r\n", kRefused},
+      {"a CR at the end", comment + "\r", kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    ReplayScript script;
+    std::string error;
+    const bool taken = Parse(c.text, script, error);
+    EXPECT_EQ(taken, c.records != kRefused) << error;
+    if (taken) {
+      EXPECT_EQ(script.records.size(), c.records);
+    } else {
+      EXPECT_EQ(error, "line 1: expected a line of at most 4096 bytes");
+    }
+  }
 }
 
 // A read that fails is an error naming the line it was reading and why, however much was read
