@@ -118,6 +118,9 @@ std::string ReplayUsage() {
          "                    (play it with: asciinema play FILE)\n"
          "  --help            show this text\n"
          "\n"
+         "Each output needs a file of its own: two of --out, --ansi, --asciicast and the standard\n"
+         "output (where it takes the dump) that are one file are refused.\n"
+         "\n"
          "Frame dump: 'frame n', then 60 lines of 100 characters (bytes outside 32..126 as '?'),\n"
          "then 60 lines of 200 hex digits, the low byte of each cell's attribute.\n";
 }

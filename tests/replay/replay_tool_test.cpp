@@ -228,6 +228,51 @@ TEST_F(ReplayToolTest, AFailedWriteNamesTheOutputAndWhy) {
   }
 }
 
+// Two outputs that are one file would write their streams over each other: the run is refused
+// before anything is written, with a message naming both. One file by its path, by where its path
+// leads (./x and x), by a second name (a hard link), or as the standard output that takes the dump.
+TEST_F(ReplayToolTest, TwoOutputsOfOneFileAreRefused) {
+  const std::string kept = Write("kept.txt", "kept\n");
+  const std::string link = dir + "/link.txt";
+  std::filesystem::create_hard_link(kept, link);
+  std::filesystem::create_directory(dir + "/folder");
+  const std::string same = dir + "/same.txt";
+  const std::string other = dir + "/other.txt";
+  const std::string standardOutput = dir + "/standard-output.txt";
+  const std::string sharing = " are the same file: each output needs a file of its own\n";
+  struct Case {
+    std::string arguments;
+    std::string redirection;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"--out " + same + " --asciicast " + same, "",
+       "termflag-replay: --out '" + same + "' and --asciicast '" + same + "'" + sharing},
+      {"--out " + same + " --ansi " + dir + "/./same.txt", "",
+       "termflag-replay: --out '" + same + "' and --ansi '" + dir + "/./same.txt'" + sharing},
+      {"--ansi " + same + " --asciicast " + dir + "/folder/../same.txt --out " + other, "",
+       "termflag-replay: --ansi '" + same + "' and --asciicast '" + dir + "/folder/../same.txt'" +
+           sharing},
+      {"--out " + other + " --ansi " + same + " --asciicast " + other, "",
+       "termflag-replay: --out '" + other + "' and --asciicast '" + other + "'" + sharing},
+      {"--ansi " + kept + " --out " + link, "",
+       "termflag-replay: --out '" + link + "' and --ansi '" + kept + "'" + sharing},
+      {"--asciicast " + standardOutput, ">" + standardOutput,
+       "termflag-replay: the standard output (the dump, without --out) and --asciicast '" +
+           standardOutput + "'" + sharing},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunTool(c.arguments, c.redirection);
+    EXPECT_EQ(r.status, 2) << c.arguments;
+    EXPECT_EQ(r.output, c.message) << c.arguments;
+  }
+  EXPECT_EQ(Read(kept), "kept\n");
+  EXPECT_EQ(Read(standardOutput), "");
+  for (const std::string& path : {same, other}) {
+    EXPECT_FALSE(std::filesystem::exists(path)) << path;
+  }
+}
+
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   // The ball dragged from its cell eight right and three up.
   const std::string from = std::to_string(kBallStartColumn) + " " + std::to_string(kBallStartRow);

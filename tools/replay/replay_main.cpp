@@ -12,8 +12,9 @@
 
 #include "app/frame_period.h"
 #include "app/report_exception.h"
-#include "console/console_screen.h"
 #include "console/ansi/screen_modes.h"
+#include "console/console_screen.h"
+#include "distinct_outputs.h"
 #include "output_file.h"
 #include "replay/asciicast_writer.h"
 #include "replay/frame_dump.h"
@@ -72,6 +73,11 @@ int main(int argc, char** argv) {
     out.UseStandardOutput();
     std::fputs(ReplayUsage().c_str(), out.Stream());
     return out.Close(error) ? 0 : Fail(error, kRunError);
+  }
+
+  const std::string shared = SharedOutputFile(options);
+  if (!shared.empty()) {
+    return Fail(shared);
   }
 
   ReplayScript script;
