@@ -1,6 +1,7 @@
 # Thin wrapper over CMake. Everything builds into build/ (the sanitizer build into build-sanitize/).
 # Each target first installs the system packages it needs and the machine lacks
 # (tools/install_packages.sh, with the set named in PACKAGES; a target's prerequisites inherit it).
+# INSTALL_PACKAGES=: skips that, on a machine set up some other way: make test INSTALL_PACKAGES=:
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_FLAGS ?=
