@@ -1,9 +1,7 @@
 // Cost of one physics sub-step as the cloth grows: the flag's 6 x 4, a 20 x 15 and a 40 x 40 grid,
 // each with all its springs (the larger worlds are made with room for them). The figure to watch
 // is the time per particle per sub-step, which should stay roughly flat from the 24-particle flag
-// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0. Each grid is
-// stepped twice: with the kernel a world takes by itself (AVX2 where the processor has it), and
-// with the portable kernel beside it (the names ending in Portable).
+// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,21 +28,15 @@ constexpr double kTwoPi = 6.283185307179586;
 void SetTurbulenceAngles(PhysicsWorld& world) {
   for (int32_t i = 0; i < world.ParticleCount(); ++i) {
     const Vector4& p = world.ParticleAt(i).position;
-    world.ParticleAt(i).turbulenceAngle = TurbulenceNoise(p.x / 40, p.y / 40, p.z / 40) * kTwoPi;
+    world.SetTurbulenceAngle(i, TurbulenceNoise(p.x / 40, p.y / 40, p.z / 40) * kTwoPi);
   }
 }
 
 void RunSteps(benchmark::State& state, PhysicsWorld& world) {
-  state.SetLabel(world.GetKernel() == PhysicsWorld::Kernel::kAvx2 ? "AVX2" : "portable");
   SetTurbulenceAngles(world);
-  double time = 0.0;
-  // The first step is outside the count: it is where a world's gusts are first computed.
-  Step(world, kSubStep, time);
-  time += kSubStep;
   const int64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
-    Step(world, kSubStep, time);
-    time += kSubStep;
+    world.Step(kSubStep);
   }
   const int64_t allocations = AllocationCount() - allocationsBefore;
   state.counters["particles"] = world.ParticleCount();
@@ -69,19 +61,9 @@ void BM_Step(benchmark::State& state) {
   RunSteps(state, world);
 }
 
-template <int32_t columns, int32_t rows>
-void BM_StepPortable(benchmark::State& state) {
-  PhysicsWorld world = Grid(columns, rows);
-  world.SetKernel(PhysicsWorld::Kernel::kPortable);
-  RunSteps(state, world);
-}
-
 BENCHMARK(BM_Step<6, 4>)->Name("BM_StepFlag6x4");
-BENCHMARK(BM_StepPortable<6, 4>)->Name("BM_StepFlag6x4Portable");
 BENCHMARK(BM_Step<20, 15>)->Name("BM_StepGrid20x15");
-BENCHMARK(BM_StepPortable<20, 15>)->Name("BM_StepGrid20x15Portable");
 BENCHMARK(BM_Step<40, 40>)->Name("BM_StepGrid40x40");
-BENCHMARK(BM_StepPortable<40, 40>)->Name("BM_StepGrid40x40Portable");
 
 }  // namespace
 

@@ -12,7 +12,7 @@ void BuildFlag(PhysicsWorld& world, Vector4 top, Vector4 bottom, int32_t columns
   world.gravity = Vector4(0.0, -800.0, 0.0);
   world.drag = 0.15;
   world.wind = Vector4(-20.0, 0.0, 0.0);
-  world.turbulence = 160.0;
+  world.SetTurbulence(160.0);
 
   const double length = top.Subtract(bottom).Length();
   const double spacing = (length * 2) / columns;

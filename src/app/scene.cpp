@@ -105,7 +105,7 @@ void Scene::ApplySettings(const SliderSettings& settings) {
   PhysicsWorld& world = *flag;
   world.wind = Vector4(-settings.wind, 0, 0);
   // Both values are at most 100, so the product cannot overflow.
-  world.turbulence = settings.wind * settings.turbulence;
+  world.SetTurbulence(settings.wind * settings.turbulence);
   world.gravity = Vector4(0, -settings.gravity, 0);
   world.drag = settings.drag / 100.0;
   for (int32_t i = 0; i < world.SpringCount(); ++i) {
@@ -124,10 +124,9 @@ void Scene::SetTurbulenceAngles() {
   PhysicsWorld& world = *flag;
   const double t = simulationTime;
   for (int32_t i = 0; i < world.ParticleCount(); ++i) {
-    Particle& p = world.ParticleAt(i);
-    const Vector4& at = p.position;
-    p.turbulenceAngle =
-        TurbulenceNoise(at.x * 0.2 + t * 0.1, at.y * 0.2, at.z * 0.2 + t * 0.1) * kTwoPi;
+    const Vector4& at = world.ParticleAt(i).position;
+    world.SetTurbulenceAngle(
+        i, TurbulenceNoise(at.x * 0.2 + t * 0.1, at.y * 0.2, at.z * 0.2 + t * 0.1) * kTwoPi);
   }
 }
 
@@ -145,7 +144,7 @@ void Scene::RunSubSteps() {
       world.SetParticlePosition(r * kFlagColumns,
                                 Interpolate(realTop, realBottom, r / (kFlagRows - 1.0)));
     }
-    Step(world, kSubStepLength, simulationTime);
+    world.Step(kSubStepLength);
     simulationTime = simulationTime + kSubStepLength;
   }
 }

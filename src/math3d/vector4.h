@@ -9,9 +9,8 @@ namespace termflag {
 // Every operation evaluates its formula left to right in double precision, so that results are
 // the same bit for bit on every build. The operations are defined here, in the header, so that the
 // physics' inner loops, which make tens of thousands of these calls a pass, can inline them; with
-// -ffp-contract=off inlining changes no result. A Vector4 is aligned to its 32 bytes: it never
-// straddles two cache lines, and the physics' AVX2 form loads it as one register.
-class alignas(32) Vector4 {
+// -ffp-contract=off inlining changes no result.
+class Vector4 {
  public:
   double x = 0.0;
   double y = 0.0;

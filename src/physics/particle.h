@@ -5,13 +5,11 @@
 namespace termflag {
 
 // A point mass of the cloth, held by value in its world. force, acceleration and positionRate are
-// scratch that every derivative evaluation of the world rewrites.
+// scratch that every derivative evaluation of the world rewrites. The direction of the air's own
+// motion at the particle is kept by the world, with the gust it gives (SetTurbulenceAngle).
 class Particle {
  public:
   double mass = 1.0;
-  // Radians. Set by the caller before each frame's steps; zero until then, so that a step of a
-  // world whose angles were never set is still defined.
-  double turbulenceAngle = 0.0;
   Vector4 position;
   Vector4 velocity;
   Vector4 force;

@@ -2,27 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 #include "base/termflag_error.h"
-#include "physics/avx2_kernel.h"
 
 namespace termflag {
-
-namespace {
-
-// Equal bit patterns: a cached gust is reused only for exactly the inputs it was computed from.
-// 0.0 and -0.0 differ (their sines differ in sign), and a NaN matches only the same NaN.
-bool SameBits(double a, double b) {
-  uint64_t bitsA;
-  uint64_t bitsB;
-  std::memcpy(&bitsA, &a, sizeof bitsA);
-  std::memcpy(&bitsB, &b, sizeof bitsB);
-  return bitsA == bitsB;
-}
-
-}  // namespace
 
 PhysicsWorld::PhysicsWorld() : PhysicsWorld(kMaxParticles, kMaxSprings) {}
 
@@ -48,7 +32,8 @@ int32_t PhysicsWorld::AddParticle(const Particle& particle) {
   ReserveCapacity();
   particles.push_back(particle);
   halfStep.push_back(particle);
-  gusts.push_back(ComputeGust(particle.turbulenceAngle, turbulence));
+  gusts.emplace_back();
+  SetTurbulenceAngle(ParticleCount() - 1, 0.0);
   return ParticleCount() - 1;
 }
 
@@ -78,66 +63,37 @@ const std::vector<Vector4>& PhysicsWorld::Lines() {
   return lines;
 }
 
-PhysicsWorld::Gust PhysicsWorld::ComputeGust(double angle, double turbulence) {
+Vector4 PhysicsWorld::GustOf(const Vector4& direction) const {
+  return Vector4(turbulence * direction.x, turbulence * direction.y, turbulence * direction.z);
+}
+
+void PhysicsWorld::SetTurbulence(double strength) {
+  turbulence = strength;
+  for (Gust& gust : gusts) {
+    gust.vector = GustOf(gust.direction);
+  }
+}
+
+void PhysicsWorld::SetTurbulenceAngle(int32_t index, double angle) {
   // The air's own motion at a particle: a vector that turns with the angle, its length between
   // turbulence and turbulence * sqrt(2). Its y component leads its z component by 0.3 radians:
   //   sin(angle + 0.3) = cos(0.3) sin(angle) + sin(0.3) cos(angle),
   // so the vector runs round an ellipse in the plane y = sin(0.3) x + cos(0.3) z. Without the
   // offset that plane would be y = z, and the gust along x (angle 0) would have no y component;
   // with it, that gust also lifts the cloth, by turbulence * sin(0.3), about 0.3 turbulence.
-  return Gust{angle, turbulence,
-              Vector4(turbulence * std::cos(angle), turbulence * std::sin(angle + 0.3),
-                      turbulence * std::sin(angle))};
+  // The program sets the angles once a pass and both evaluations of all 60 sub-steps read them,
+  // so the sines and the cosine are taken here, once.
+  Gust& gust = gusts[static_cast<size_t>(index)];
+  gust.angle = angle;
+  gust.direction = Vector4(std::cos(angle), std::sin(angle + 0.3), std::sin(angle));
+  gust.vector = GustOf(gust.direction);
 }
 
-void PhysicsWorld::RefreshGusts() {
-  // A gust depends only on the particle's angle and the world's turbulence, which the program
-  // sets once a pass, before the pass's sub-steps: both evaluations of all 60 sub-steps would
-  // compute the same three sines and cosines again. Each particle's gust is therefore kept with the
-  // two numbers it came from and computed anew only when one of them has changed since. An angle
-  // changes only through ParticleAt, which leaves the gusts unchecked, so the particles are looked
-  // at only after that or a change of turbulence: once a pass in the program, not at every
-  // sub-step. No caller has to say when a pass begins, and the result is the same, bit for bit, as
-  // computing every gust every time. Both evaluations of a step use the start's angles, so one
-  // refresh at the start of the step serves both.
-  if (gustsChecked && SameBits(checkedTurbulence, turbulence)) {
-    return;
-  }
-  for (size_t i = 0; i < particles.size(); ++i) {
-    const double angle = particles[i].turbulenceAngle;
-    if (!SameBits(gusts[i].angle, angle) || !SameBits(gusts[i].turbulence, turbulence)) {
-      gusts[i] = ComputeGust(angle, turbulence);
-    }
-  }
-  gustsChecked = true;
-  checkedTurbulence = turbulence;
-}
-
-bool PhysicsWorld::KernelAvailable(Kernel kernel) {
-  return kernel == Kernel::kPortable || FastestKernel() == Kernel::kAvx2;
-}
-
-PhysicsWorld::Kernel PhysicsWorld::FastestKernel() {
-#if TERMFLAG_AVX2_KERNEL
-  static const Kernel fastest = __builtin_cpu_supports("avx2") ? Kernel::kAvx2 : Kernel::kPortable;
-  return fastest;
-#else
-  return Kernel::kPortable;
-#endif
-}
-
-void PhysicsWorld::EvaluateDerivatives(double /*time*/) {
-  RefreshGusts();
+void PhysicsWorld::EvaluateDerivatives() {
   EvaluateDerivativesOf(particles);
 }
 
 void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
-#if TERMFLAG_AVX2_KERNEL
-  if (kernel == Kernel::kAvx2) {
-    EvaluateDerivativesAvx2(state);
-    return;
-  }
-#endif
   // A particle's acceleration is
   //   (sum of its spring forces + drag (wind + gust - velocity)) / mass + gravity:
   // drag pulls it towards the velocity of the air, which is the wind plus its own gust, and gravity
@@ -163,11 +119,18 @@ void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
   }
 }
 
-void PhysicsWorld::MoveToMidpoint(double dt) {
+void PhysicsWorld::Step(double dt) {
+  // The midpoint method for the state y = (position, velocity), whose rate is
+  // f(y) = (velocity, acceleration):
+  //   k1 = f(y)                  the rates at the start, written into the world's particles;
+  //   k2 = f(y + k1 dt / 2)      the rates at the midpoint, from the copy in halfStep;
+  //   y  = y + k2 dt             a step of the whole dt with the midpoint's rates.
+  // The error of a step is O(dt^3); with a constant acceleration a it is exact:
+  // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
+  EvaluateDerivatives();
   for (size_t i = 0; i < particles.size(); ++i) {
-    // An evaluation reads a particle's mass, position and velocity (its gust comes from the
-    // start's angle) and rewrites the rest, so those three are all that the midpoint state takes
-    // from the start.
+    // An evaluation reads a particle's mass, position and velocity (its gust is the world's) and
+    // rewrites the rest, so those three are all that the midpoint state takes from the start.
     const Particle& start = particles[i];
     Particle& half = halfStep[i];
     half.mass = start.mass;
@@ -176,35 +139,11 @@ void PhysicsWorld::MoveToMidpoint(double dt) {
     half.velocity = start.velocity;
     half.velocity.AddInPlace(start.acceleration.Scale(dt).Divide(2.0));
   }
-}
-
-void PhysicsWorld::AdvanceFromMidpoint(double dt) {
+  EvaluateDerivativesOf(halfStep);
   for (size_t i = 0; i < particles.size(); ++i) {
     particles[i].position.AddInPlace(halfStep[i].positionRate.Scale(dt));
     particles[i].velocity.AddInPlace(halfStep[i].acceleration.Scale(dt));
   }
-}
-
-void Step(PhysicsWorld& world, double dt, double time) {
-  // The midpoint method for the state y = (position, velocity), whose rate is
-  // f(y) = (velocity, acceleration):
-  //   k1 = f(y)                  the rates at the start, written into the world's particles;
-  //   k2 = f(y + k1 dt / 2)      the rates at the midpoint, from the copy in halfStep;
-  //   y  = y + k2 dt             a step of the whole dt with the midpoint's rates.
-  // The error of a step is O(dt^3); with a constant acceleration a it is exact:
-  // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
-  world.EvaluateDerivatives(time);
-#if TERMFLAG_AVX2_KERNEL
-  if (world.kernel == PhysicsWorld::Kernel::kAvx2) {
-    world.MoveToMidpointAvx2(dt);
-    world.EvaluateDerivativesAvx2(world.halfStep);
-    world.AdvanceFromMidpointAvx2(dt);
-    return;
-  }
-#endif
-  world.MoveToMidpoint(dt);
-  world.EvaluateDerivativesOf(world.halfStep);
-  world.AdvanceFromMidpoint(dt);
 }
 
 }  // namespace termflag

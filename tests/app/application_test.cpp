@@ -155,7 +155,7 @@ TEST(ApplicationTest, TheStartingSlidersDriveTheWorld) {
   EXPECT_EQ(world.SpringCount(), 38);
   EXPECT_EQ(world.wind.x, -26.0);
   EXPECT_EQ(world.wind.y, 0.0);
-  EXPECT_EQ(world.turbulence, 182.0);
+  EXPECT_EQ(world.Turbulence(), 182.0);
   EXPECT_EQ(world.gravity.y, -736.0);
   EXPECT_EQ(world.drag, 0.1);
   for (int i = 0; i < world.SpringCount(); ++i) {
@@ -179,7 +179,7 @@ TEST(ApplicationTest, ASliderDragShowsFromTheNextPass) {
   EXPECT_EQ(f.Text(kSliderColumn, CaptionRow(kWindSlider), 9), "Wind: 100");
   EXPECT_EQ(f.Text(kSliderColumn, track, 22), "[===================H]");
   EXPECT_EQ(f.app.GetScene().Flag()->wind.x, -100.0);
-  EXPECT_EQ(f.app.GetScene().Flag()->turbulence, 700.0);
+  EXPECT_EQ(f.app.GetScene().Flag()->Turbulence(), 700.0);
 }
 
 TEST(ApplicationTest, EachSliderReachesTheWorld) {
@@ -191,7 +191,7 @@ TEST(ApplicationTest, EachSliderReachesTheWorld) {
       {kWindSlider, kSliderColumn,
        [](const PhysicsWorld& w) {
          EXPECT_EQ(w.wind.x, 0.0);
-         EXPECT_EQ(w.turbulence, 0.0);
+         EXPECT_EQ(w.Turbulence(), 0.0);
        }},
       {kGravitySlider, kSliderHandleLast,
        [](const PhysicsWorld& w) { EXPECT_EQ(w.gravity.y, -2000.0); }},
@@ -204,7 +204,7 @@ TEST(ApplicationTest, EachSliderReachesTheWorld) {
       {kDragSlider, kSliderColumn, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 0.0); }},
       {kDragSlider, kSliderHandleLast, [](const PhysicsWorld& w) { EXPECT_EQ(w.drag, 1.0); }},
       {kTurbulenceSlider, kSliderHandleLast,
-       [](const PhysicsWorld& w) { EXPECT_EQ(w.turbulence, 26.0 * 20.0); }},
+       [](const PhysicsWorld& w) { EXPECT_EQ(w.Turbulence(), 26.0 * 20.0); }},
   };
   for (const auto& c : cases) {
     AppFixture f;

@@ -21,7 +21,7 @@ TEST_F(CreateFlagTest, SetsTheStartingForces) {
   ExpectVector(flag.gravity, 0, -800, 0, 0);
   EXPECT_EQ(flag.drag, 0.15);
   ExpectVector(flag.wind, -20, 0, 0, 0);
-  EXPECT_EQ(flag.turbulence, 160);
+  EXPECT_EQ(flag.Turbulence(), 160);
 }
 
 TEST_F(CreateFlagTest, LaysParticlesOutRowByRowFromThePole) {
@@ -78,8 +78,8 @@ TEST_F(CreateFlagTest, JoinsNeighboursColumnByColumnAtRestLength) {
 TEST_F(CreateFlagTest, StartsInBalance) {
   // Every spring at its rest length: the only forces of the first evaluation are gravity and the
   // drag of the wind, the same for every particle.
-  flag.turbulence = 0;
-  flag.EvaluateDerivatives(0);
+  flag.SetTurbulence(0);
+  flag.EvaluateDerivatives();
   for (int32_t i = 0; i < flag.ParticleCount(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_NEAR(flag.ParticleAt(i).acceleration.x, -20 * 0.15 / 0.01, 1e-9);

@@ -180,13 +180,12 @@ TEST(SceneTest, TurbulenceAnglesComeFromWhereThePassStarts) {
 
   ASSERT_NE(faster.Flag()->ParticleAt(corner).position.x, a.Flag()->ParticleAt(corner).position.x);
   for (int32_t i = 0; i < kParticles; ++i) {
-    const double angle = a.Flag()->ParticleAt(i).turbulenceAngle;
+    const double angle = a.Flag()->TurbulenceAngle(i);
     EXPECT_GE(angle, 0.0) << i;
     EXPECT_LE(angle, kTwoPi) << i;
-    EXPECT_EQ(faster.Flag()->ParticleAt(i).turbulenceAngle, angle) << i;
+    EXPECT_EQ(faster.Flag()->TurbulenceAngle(i), angle) << i;
   }
-  EXPECT_NE(moved.Flag()->ParticleAt(corner).turbulenceAngle,
-            a.Flag()->ParticleAt(corner).turbulenceAngle);
+  EXPECT_NE(moved.Flag()->TurbulenceAngle(corner), a.Flag()->TurbulenceAngle(corner));
 }
 
 }  // namespace termflag

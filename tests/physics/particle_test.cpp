@@ -9,7 +9,6 @@ namespace termflag {
 TEST(ParticleTest, StartsAtRestWithUnitMass) {
   const Particle particle;
   EXPECT_EQ(particle.mass, 1.0);
-  EXPECT_EQ(particle.turbulenceAngle, 0.0);
   for (const Vector4* v : {&particle.position, &particle.velocity, &particle.force,
                            &particle.acceleration, &particle.positionRate}) {
     ExpectVector(*v, 0, 0, 0, 0);

@@ -71,7 +71,7 @@ TEST(PhysicsWorldTest, StartsEmptyWithDefaultForces) {
   EXPECT_EQ(world.drag, 0.808);
   ExpectVector(world.gravity, 0, -10, 0, 0);
   ExpectVector(world.wind, 0, 0, 0, 0);
-  EXPECT_EQ(world.turbulence, 0);
+  EXPECT_EQ(world.Turbulence(), 0);
   EXPECT_EQ(world.ParticleCount(), 0);
   EXPECT_EQ(world.SpringCount(), 0);
   EXPECT_TRUE(world.Lines().empty());
@@ -132,7 +132,7 @@ TEST(PhysicsWorldTest, RefusesParticlesAndSpringsBeyondItsCapacity) {
     EXPECT_EQ(world.SpringCount(), c.springs);
     EXPECT_EQ(world.Lines().size(), 2u * c.springs);
     // Still whole: it steps.
-    Step(world, 0.001, 0);
+    world.Step(0.001);
     EXPECT_TRUE(std::isfinite(world.ParticleAt(c.particles - 1).position.y));
   }
 }
@@ -179,7 +179,7 @@ TEST(PhysicsWorldTest, LinesAreTheSpringEndsWhereTheParticlesAreNow) {
   world.SetParticlePosition(0, Vector4(7, 8, 9, 1));
   ExpectVector(world.Lines()[0], 7, 8, 9, 1);
   ExpectVector(world.Lines()[3], 7, 8, 9, 1);
-  Step(world, 0.01, 0);
+  world.Step(0.01);
   const std::vector<Vector4>& lines = world.Lines();
   ExpectVector(lines[1], world.ParticleAt(1).position);
   ExpectVector(lines[2], world.ParticleAt(2).position);
@@ -196,24 +196,31 @@ TEST(PhysicsWorldTest, SetParticlePositionKeepsTheVelocity) {
 }
 
 TEST(PhysicsWorldTest, TurbulencePushesAlongItsAngle) {
-  // The gust is turbulence (cos a, sin(a + 0.3), sin a); drag 1 makes it the force.
+  // The gust is turbulence (cos a, sin(a + 0.3), sin a); drag 1 makes it the force. A particle
+  // whose angle was never set has angle 0.
   struct Case {
+    const char* name;
+    bool setAngle;
     double angle;
     double x, y, z;
   };
   const Case cases[] = {
-      {0, 10, 10 * std::sin(0.3), 0},
-      {kPi / 2, 0, 10 * std::cos(0.3), 10},
-      {kPi, -10, -10 * std::sin(0.3), 0},
+      {"never set", false, 0, 10, 10 * std::sin(0.3), 0},
+      {"0", true, 0, 10, 10 * std::sin(0.3), 0},
+      {"pi / 2", true, kPi / 2, 0, 10 * std::cos(0.3), 10},
+      {"pi", true, kPi, -10, -10 * std::sin(0.3), 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.angle);
+    SCOPED_TRACE(c.name);
     PhysicsWorld world;
     world.AddParticle(Particle());
-    world.ParticleAt(0).turbulenceAngle = c.angle;
-    world.turbulence = 10;
+    if (c.setAngle) {
+      world.SetTurbulenceAngle(0, c.angle);
+    }
+    EXPECT_EQ(world.TurbulenceAngle(0), c.angle);
+    world.SetTurbulence(10);
     world.drag = 1;
-    world.EvaluateDerivatives(0);
+    world.EvaluateDerivatives();
     const Vector4& force = world.ParticleAt(0).force;
     EXPECT_NEAR(force.x, c.x, 1e-12);
     EXPECT_NEAR(force.y, c.y, 1e-12);
@@ -236,27 +243,26 @@ TEST(PhysicsWorldTest, AGustFollowsAnyChangeOfItsAngleOrStrength) {
   const auto fresh = [](double angle, double turbulence) {
     PhysicsWorld world;
     world.AddParticle(MakeParticle(Vector4(1, 2, 3, 1), Vector4(-1, 0.5, 2, 0), 0.01));
-    world.ParticleAt(0).turbulenceAngle = angle;
-    world.turbulence = turbulence;
+    world.SetTurbulenceAngle(0, angle);
+    world.SetTurbulence(turbulence);
     world.wind = Vector4(-20, 0, 0);
     return world;
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PhysicsWorld changed = fresh(1.0, 50);
-    changed.EvaluateDerivatives(0);
-    Step(changed, 0.001, 0);
+    changed.EvaluateDerivatives();
+    changed.Step(0.001);
     PhysicsWorld expected = fresh(c.angle, c.turbulence);
     expected.ParticleAt(0) = changed.ParticleAt(0);
-    expected.ParticleAt(0).turbulenceAngle = c.angle;
 
-    changed.ParticleAt(0).turbulenceAngle = c.angle;
-    changed.turbulence = c.turbulence;
-    changed.EvaluateDerivatives(0);
-    expected.EvaluateDerivatives(0);
+    changed.SetTurbulenceAngle(0, c.angle);
+    changed.SetTurbulence(c.turbulence);
+    changed.EvaluateDerivatives();
+    expected.EvaluateDerivatives();
     ExpectVector(changed.ParticleAt(0).force, expected.ParticleAt(0).force);
-    Step(changed, 0.001, 0);
-    Step(expected, 0.001, 0);
+    changed.Step(0.001);
+    expected.Step(0.001);
     ExpectVector(changed.ParticleAt(0).position, expected.ParticleAt(0).position);
     ExpectVector(changed.ParticleAt(0).velocity, expected.ParticleAt(0).velocity);
   }
@@ -267,7 +273,7 @@ TEST(PhysicsWorldTest, AParticleMovingWithTheWindFeelsNoDrag) {
   world.AddParticle(MakeParticle(Vector4(1, 2, 3, 1), Vector4(-20, 0.5, 3, 0), 0.01));
   world.wind = Vector4(-20, 0.5, 3);
   world.drag = 0.15;
-  world.EvaluateDerivatives(0);
+  world.EvaluateDerivatives();
   const Particle& particle = world.ParticleAt(0);
   ExpectVector(particle.force, 0, 0, 0, 0);
   ExpectVector(particle.acceleration, 0, -10, 0, 0);
@@ -279,14 +285,14 @@ TEST(PhysicsWorldTest, EvaluateDerivativesStartsFromNoForce) {
   world.AddParticle(MakeParticle(Vector4(), Vector4(1, 0, 0, 0)));
   world.ParticleAt(0).force = Vector4(100, 100, 100, 100);
   world.drag = 0.5;
-  world.EvaluateDerivatives(0);
-  world.EvaluateDerivatives(7);
+  world.EvaluateDerivatives();
+  world.EvaluateDerivatives();
   ExpectVector(world.ParticleAt(0).force, -0.5, 0, 0, 0);
 }
 
 TEST(PhysicsWorldTest, StepOfAnEmptyWorldDoesNothing) {
   PhysicsWorld world;
-  Step(world, 0.01, 0);
+  world.Step(0.01);
   EXPECT_EQ(world.ParticleCount(), 0);
   EXPECT_TRUE(world.Lines().empty());
 }
@@ -314,7 +320,7 @@ TEST(PhysicsWorldTest, AFreeParticleFollowsTheParabolaOfConstantAcceleration) {
     world.gravity = c.gravity;
     world.AddParticle(MakeParticle(c.position, c.velocity, c.mass));
     for (int n = 0; n < c.steps; ++n) {
-      Step(world, c.dt, n * c.dt);
+      world.Step(c.dt);
     }
     const double t = c.steps * c.dt;
     const Vector4& p = world.ParticleAt(0).position;
@@ -338,7 +344,7 @@ TEST(PhysicsWorldTest, GravityDoesNotDependOnMass) {
   world.AddParticle(MakeParticle(Vector4(0, 5, 0, 1), Vector4(1, 0, 0, 0), 0.01));
   world.AddParticle(MakeParticle(Vector4(0, 5, 0, 1), Vector4(1, 0, 0, 0), 1.0));
   for (int i = 0; i < 10; ++i) {
-    Step(world, 0.01, 0);
+    world.Step(0.01);
   }
   ExpectVector(world.ParticleAt(0).position, world.ParticleAt(1).position);
   ExpectVector(world.ParticleAt(0).velocity, world.ParticleAt(1).velocity);
@@ -362,11 +368,11 @@ TEST(PhysicsWorldTest, ASpringAtItsRestLengthExertsNoForce) {
     world.AddParticle(MakeParticle(c.a, Vector4(), 0.01));
     world.AddParticle(MakeParticle(c.b, Vector4(), 0.01));
     world.AddSpring(Spring{0, 1, 400, c.restLength});
-    world.EvaluateDerivatives(0);
+    world.EvaluateDerivatives();
     ExpectVector(world.ParticleAt(0).force, 0, 0, 0, 0);
     ExpectVector(world.ParticleAt(1).force, 0, 0, 0, 0);
     for (int n = 0; n < 100; ++n) {
-      Step(world, 0.001, 0);
+      world.Step(0.001);
     }
     ExpectVector(world.ParticleAt(0).position, c.a);
     ExpectVector(world.ParticleAt(1).position, c.b);
@@ -392,7 +398,7 @@ TEST(PhysicsWorldTest, AStretchedSpringOscillatesWithItsPeriod) {
   double largest = 0;
   for (int n = 1; crossings.size() < 11; ++n) {
     ASSERT_LT(n, 100000);
-    Step(world, dt, 0);
+    world.Step(dt);
     const Vector4& a = world.ParticleAt(0).position;
     const Vector4& b = world.ParticleAt(1).position;
     const double stretch = b.x - a.x - 1.0;
@@ -420,7 +426,7 @@ TEST(PhysicsWorldTest, KineticEnergyFallsUnderDragWithNoWind) {
   const double dt = 0.033 / 60;
   double previous = start;
   for (int n = 1; n <= 1000; ++n) {
-    Step(world, dt, 0);
+    world.Step(dt);
     const double energy = KineticEnergy(world);
     ASSERT_LT(energy, previous) << "step " << n;
     previous = energy;
@@ -454,7 +460,7 @@ TEST(PhysicsWorldTest, DragDrainsTheEnergyOfAShakenCloth) {
   const double dt = 0.0001;
   for (int block = 1; block <= 10; ++block) {
     for (int n = 0; n < 1000; ++n) {
-      Step(world, dt, 0);
+      world.Step(dt);
     }
     const double energy = KineticEnergy(world) + SpringEnergy(world);
     ASSERT_LT(energy, previous) << "after " << block << " tenths of a second";
@@ -463,39 +469,17 @@ TEST(PhysicsWorldTest, DragDrainsTheEnergyOfAShakenCloth) {
   EXPECT_LT(previous, start * 1e-3);
 }
 
-TEST(PhysicsWorldTest, StepDoesNotDependOnTime) {
-  const auto make = [] {
-    PhysicsWorld world;
-    world.AddParticle(MakeParticle(Vector4(0, 0, 0, 1), Vector4(1, 2, 0, 0), 0.01));
-    world.AddParticle(MakeParticle(Vector4(3, 1, 0, 1), Vector4(0, -1, 2, 0), 0.02));
-    world.ParticleAt(0).turbulenceAngle = 1.0;
-    world.ParticleAt(1).turbulenceAngle = 2.0;
-    world.turbulence = 50;
-    world.wind = Vector4(-20, 0, 0);
-    world.AddSpring(Spring{0, 1, 400, 1.6});
-    return world;
-  };
-  PhysicsWorld early = make();
-  PhysicsWorld late = make();
-  Step(early, 0.001, 0);
-  Step(late, 0.001, 1e6);
-  for (int32_t i = 0; i < 2; ++i) {
-    ExpectVector(early.ParticleAt(i).position, late.ParticleAt(i).position);
-    ExpectVector(early.ParticleAt(i).velocity, late.ParticleAt(i).velocity);
-  }
-}
-
 TEST(PhysicsWorldTest, ACopyStepsLikeTheOriginalAndApartFromIt) {
   PhysicsWorld world;
   world.drag = 0.5;
-  world.turbulence = 50;
+  world.SetTurbulence(50);
   world.wind = Vector4(-20, 0, 0);
   world.gravity = Vector4(0, -3, 0, 0.5);
   world.AddParticle(MakeParticle(Vector4(0, 0, 0, 1), Vector4(1, 2, 0, 0), 0.01));
   world.AddParticle(MakeParticle(Vector4(3, 1, 0, 1), Vector4(0, -1, 2, 0), 0.02));
-  world.ParticleAt(1).turbulenceAngle = 2.0;
+  world.SetTurbulenceAngle(1, 2.0);
   world.AddSpring(Spring{0, 1, 400, 1.6});
-  Step(world, 0.001, 0);
+  world.Step(0.001);
 
   PhysicsWorld copy = world;
   ASSERT_EQ(copy.ParticleCount(), 2);
@@ -503,8 +487,8 @@ TEST(PhysicsWorldTest, ACopyStepsLikeTheOriginalAndApartFromIt) {
   EXPECT_EQ(copy.drag, 0.5);
   ExpectVector(copy.gravity, 0, -3, 0, 0.5);
   for (int n = 0; n < 20; ++n) {
-    Step(world, 0.001, 0);
-    Step(copy, 0.001, 0);
+    world.Step(0.001);
+    copy.Step(0.001);
   }
   for (int32_t i = 0; i < 2; ++i) {
     ExpectVector(copy.ParticleAt(i).position, world.ParticleAt(i).position);
@@ -518,7 +502,7 @@ TEST(PhysicsWorldTest, ACopyStepsLikeTheOriginalAndApartFromIt) {
   copy.SetSpringStiffness(0, 1);
   EXPECT_EQ(copy.AddParticle(Particle()), 2);
   EXPECT_EQ(copy.AddSpring(Spring{2, 0}), 1);
-  Step(copy, 0.001, 0);
+  copy.Step(0.001);
   ExpectVector(world.ParticleAt(0).position, before);
   EXPECT_EQ(world.SpringAt(0).stiffness, 400);
   EXPECT_EQ(world.ParticleCount(), 2);
