@@ -5,51 +5,53 @@
 
 namespace termflag {
 
-// k * db below exceeds 64 bits when both end points are arbitrary 32-bit coordinates.
-__extension__ typedef __int128 LineInt128;
-
 namespace {
 
 int64_t Abs64(int64_t v) {
   return v < 0 ? -v : v;
 }
 
-template <typename Wide>
-Wide FloorDiv(Wide numerator, Wide positiveDenominator) {
-  Wide quotient = numerator / positiveDenominator;
-  if (numerator % positiveDenominator != 0 && numerator < 0) {
-    --quotient;
-  }
-  return quotient;
+// ceil(numerator / denominator) for a positive denominator, without the sum
+// numerator + denominator - 1, which could wrap.
+uint64_t CeilDiv(uint64_t numerator, uint64_t denominator) {
+  return numerator / denominator + (numerator % denominator != 0 ? 1 : 0);
 }
-
-template <typename Wide>
-Wide CeilDiv(Wide numerator, Wide positiveDenominator) {
-  return -FloorDiv(-numerator, positiveDenominator);
-}
-
-// Extents below this keep every product below in 64 bits: (2^31 + 1) * 2^31 < 2^63. The scene's
-// segments are all far shorter; only segments between far-off coordinates take 128 bits.
-constexpr int64_t kNarrowExtent = int64_t{1} << 31;
 
 }  // namespace
 
-template <typename Wide>
+// The bounds and the state of the walk derived at the constructor below, in unsigned 64-bit
+// arithmetic, whose values here are never negative and never reach 2^64. The extents are
+// differences of two 32-bit coordinates, so 0 <= db <= da <= 2^32 - 1, and
+// 0 <= nFirst <= nLast <= db, 0 <= first <= last <= da. Where db > 0 (and so da > 0),
+// e0 = floor(da / 2) and c = da - 1 - e0 = ceil(da / 2) - 1 lie in [0, 2^31), and:
+//   nFirst * da                <= (2^32 - 1)^2 = 2^64 - 2^33 + 1;
+//   nFirst * da - c            is taken only where it is positive; elsewhere the bound it gives
+//                              is k >= 0, which `first` already is;
+//   (nLast + 1) * da           <= 2^32 (2^32 - 1) = 2^64 - 2^32;
+//   (nLast + 1) * da - 1 - c   >= da - 1 - c = e0 >= 0.
+// kFirst <= ceil((db * da - c) / db) <= da, so the first step k = max(first, kFirst) <= da, and
+// where da > 0, k * db + c <= (2^32 - 1)^2 + 2^31 < 2^64. The error term e0 - k * db + n * da lies
+// in [0, da); unsigned arithmetic forms it modulo 2^64, which for a value in [0, 2^64) is the value
+// itself. (With da = 0, c wraps but is not used, and the error term is 0.)
 void ClippedLine::Start(int64_t first, int64_t nFirst, int64_t nLast) {
-  const int64_t c = da - 1 - da / 2;
+  const auto majorExtent = static_cast<uint64_t>(da);
+  const auto minorExtent = static_cast<uint64_t>(db);
+  const uint64_t e0 = majorExtent / 2;
+  const uint64_t c = majorExtent - 1 - e0;
   if (db > 0) {
-    const Wide kFirst = CeilDiv<Wide>(Wide{nFirst} * da - c, db);
-    const Wide kLast = FloorDiv<Wide>((Wide{nLast} + 1) * da - 1 - c, db);
-    first = std::max<int64_t>(first, static_cast<int64_t>(kFirst));
-    last = std::min<int64_t>(last, static_cast<int64_t>(kLast));
+    const uint64_t lowest = static_cast<uint64_t>(nFirst) * majorExtent;
+    if (lowest > c) {
+      first = std::max(first, static_cast<int64_t>(CeilDiv(lowest - c, minorExtent)));
+    }
+    const uint64_t highest = (static_cast<uint64_t>(nLast) + 1) * majorExtent - 1 - c;
+    last = std::min(last, static_cast<int64_t>(highest / minorExtent));
   }
   k = first;
+  const auto steps = static_cast<uint64_t>(k);
   if (da > 0) {
-    n = static_cast<int64_t>(FloorDiv<Wide>(Wide{k} * db + c, Wide{da}));
+    n = static_cast<int64_t>((steps * minorExtent + c) / majorExtent);
   }
-  // The error term after `first` steps, e0 - k * db + n * da, lies in [0, da) although its two
-  // products may each need the wide type.
-  error = static_cast<int64_t>(Wide{da / 2} - Wide{k} * db + Wide{n} * da);
+  error = static_cast<int64_t>(e0 - steps * minorExtent + static_cast<uint64_t>(n) * majorExtent);
 }
 
 // After the exchanges the walk runs along its longer ("major") axis a from (a0, b0) to
@@ -98,11 +100,7 @@ ClippedLine::ClippedLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t
     last = -1;
     return;
   }
-  if (da < kNarrowExtent) {
-    Start<int64_t>(first, nFirst, nLast);
-  } else {
-    Start<LineInt128>(first, nFirst, nLast);
-  }
+  Start(first, nFirst, nLast);
 }
 
 bool ClippedLine::Next(int32_t& x, int32_t& y) {

@@ -17,9 +17,7 @@ class ClippedLine {
   bool Next(int32_t& x, int32_t& y);
 
  private:
-  // The interval of steps in the grid, and the walk's state at its first step, in the integer
-  // type that holds the products of the extents.
-  template <typename Wide>
+  // The interval of steps in the grid, and the walk's state at its first step.
   void Start(int64_t first, int64_t nFirst, int64_t nLast);
 
   bool steep = false;  // the longer axis is the row

@@ -132,12 +132,12 @@ static Cells SinglePrecisionWalk(GridSize grid, const Segment& s) {
   return out.Sorted();
 }
 
-__extension__ typedef unsigned __int128 Unsigned128;
-
 // An independent description of the walk's cells: after k major steps the minor axis has moved
 // k * dy / dx rounded to the nearest integer, ties toward the start, that is
 // floor((2 * k * dy + dx - 1) / (2 * dx)). Evaluated only at the grid's major positions, so it
 // checks segments far too long for the plain walk; it is itself checked against the plain walk.
+// The numerator can take 65 bits; with k * dy = q * dx + r (k * dy <= dx^2 < 2^64) the quotient is
+// q + floor((2 * r + dx - 1) / (2 * dx)), whose numerator is below 3 * dx.
 static Cells NearestCells(GridSize grid, const Segment& s) {
   const Normalised n = Normalise(s);
   CellCollector out(grid, n.steep);
@@ -152,10 +152,10 @@ static Cells NearestCells(GridSize grid, const Segment& s) {
     }
     int64_t steps = 0;
     if (dx > 0) {
-      const Unsigned128 twice =
-          Unsigned128{2} * static_cast<uint64_t>(k) * static_cast<uint64_t>(dy);
-      steps = static_cast<int64_t>((twice + static_cast<uint64_t>(dx) - 1) /
-                                   (Unsigned128{2} * static_cast<uint64_t>(dx)));
+      const auto along = static_cast<uint64_t>(dx);
+      const uint64_t product = static_cast<uint64_t>(k) * static_cast<uint64_t>(dy);
+      const uint64_t remainder = product % along;
+      steps = static_cast<int64_t>(product / along + (2 * remainder + along - 1) / (2 * along));
     }
     out.Put(major, n.y0 + ystep * steps);
   }
@@ -352,6 +352,46 @@ TEST(ClippedLine, SegmentsFarLongerThanTheGridWriteTheirCellsInIt) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Drawn(grid, c.segment), c.cells) << Describe(grid, c.segment);
+  }
+}
+
+// Ends at the edges of the 32-bit range, where the walk's products come nearest 2^64: both extents
+// near 2^32 and the grid half way along, so that the minor axis has taken about 2^31 steps where
+// the walk enters it; each one way and the other, on every grid.
+TEST(ClippedLine, EndsAtTheEdgesOfThe32BitRangeGiveTheClosedForm) {
+  const struct {
+    Segment segment;
+    bool crossesTheLargestGrid;
+  } cases[] = {
+      // Rising, y - x about 1/2 at the grid, then steep, about -1/2; and from the range's very
+      // corner, y - x about -1/2, then steep, 1/2.
+      {{kMin, kMin + 1, kMax, kMax}, true},
+      {{kMin + 1, kMin, kMax, kMax}, true},
+      {{kMin, kMin, kMax, kMax - 1}, true},
+      {{kMin, kMin, kMax - 1, kMax}, true},
+      // Falling, x + y about -3/2 beside the grid's corner, and about -1/2 through its corner cell;
+      // the last steep, from its far end.
+      {{kMin, kMax - 1, kMax, kMin}, false},
+      {{kMin, kMax, kMax, kMin + 1}, true},
+      {{kMax, kMin, kMin + 1, kMax}, true},
+      // One minor step, half way; two, along the grid's last row; 120 across its rows, one in 2^25
+      // columns; and the first upright.
+      {{kMin, 0, kMax, 1}, true},
+      {{kMin, 58, kMax, 60}, true},
+      {{kMin, -30, kMax, 90}, true},
+      {{0, kMin, 1, kMax}, true},
+  };
+  for (const GridSize& grid : kGrids) {
+    for (const auto& c : cases) {
+      const Segment& s = c.segment;
+      const Segment reversed{s.x1, s.y1, s.x0, s.y0};
+      const Cells expected = NearestCells(grid, s);
+      EXPECT_EQ(Drawn(grid, s), expected) << Describe(grid, s);
+      EXPECT_EQ(Drawn(grid, reversed), expected) << Describe(grid, reversed);
+      if (grid.width == 100) {
+        EXPECT_EQ(!expected.empty(), c.crossesTheLargestGrid) << Describe(grid, s);
+      }
+    }
   }
 }
 
