@@ -24,8 +24,8 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:exitcode=1:log_path=
 	TERMFLAG_SOAK_PASSES=$(SANITIZE_SOAK_PASSES)
 SOAK_SCRIPT = $(SANITIZE_DIR)/soak-$(SANITIZE_SOAK_PASSES).script
 
-.PHONY: all configure build run test bench clean windows test-windows test-sanitize soak fuzz \
-	install package test-package demo-recording web web-serve test-web bench-web
+.PHONY: all configure build run test test-clang bench clean windows test-windows test-sanitize \
+	soak fuzz install package test-package demo-recording web web-serve test-web bench-web
 
 all: build
 
@@ -50,6 +50,15 @@ bench: PACKAGES = bench
 bench: build
 	@set -e; for b in $(BUILD_DIR)/bench/*_bench; do echo "== $$b"; $$b; done
 	@echo "== bench/pass_summary.py"; python3 bench/pass_summary.py $(BUILD_DIR)
+
+# The whole test suite again, built by clang instead of GCC (in build-clang/): the code is
+# standard C++17 that more than one compiler takes, warnings included.
+CLANG_DIR ?= build-clang
+test-clang:
+	@$(INSTALL_PACKAGES) test-clang
+	cmake -S . -B $(CLANG_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DCMAKE_CXX_COMPILER=clang++ $(CMAKE_FLAGS)
+	cmake --build $(CLANG_DIR) -j $(JOBS)
+	ctest --test-dir $(CLANG_DIR) --output-on-failure --no-tests=error -j $(JOBS)
 
 # The whole test suite, the end-to-end programs in tmux included, and a replay of the soak's
 # script by termflag-replay, all built with AddressSanitizer (leak detection on) and
@@ -103,7 +112,7 @@ demo-recording: configure
 	tools/demo/record.sh $(BUILD_DIR)/termflag-replay docs/termflag-demo.svg
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) build-fuzz
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(CLANG_DIR) build-fuzz
 
 # Windows: cross-built with mingw-w64 into build-windows/, tested under Wine (see README.md).
 WINDOWS_BUILD_DIR ?= build-windows

@@ -36,6 +36,8 @@ set_entries() {
     # The tests: GoogleTest, tmux, the terminal in which the end-to-end tests run termflag, GNU
     # screen, which one of them runs inside tmux, and python3 for the check of the include layers.
     test) echo "$(set_entries run) libgtest-dev tmux:tmux screen:screen python3:python3" ;;
+    # The tests built by clang as well.
+    test-clang) echo "$(set_entries test) clang:clang" ;;
     # The benchmarks, the one side by side with ncurses included; valgrind counts instructions a
     # pass, tmux runs the program for the interactive measurements, python3 prints the summary.
     bench) echo "$(set_entries run) libbenchmark-dev libncurses-dev valgrind:valgrind tmux:tmux" \
@@ -55,12 +57,12 @@ set_entries() {
     web) echo "$(set_entries run) emscripten:emcc $(browser_entry) node-acorn npm:npm" ;;
     # The animated recording in the README: svg-term-cli runs on Node.js.
     demo) echo "$(set_entries run) nodejs:node npm:npm" ;;
-    ci) echo "$(set_entries test) $(set_entries bench) $(set_entries package)" \
+    ci) echo "$(set_entries test-clang) $(set_entries bench) $(set_entries package)" \
       "$(set_entries fuzz) $(set_entries windows) $(set_entries web)" ;;
     *) return 1 ;;
   esac
 }
-all_sets="run test bench package fuzz windows web demo ci"
+all_sets="run test test-clang bench package fuzz windows web demo ci"
 
 # Whether apt knows a package of that name that can be installed (not only a name others provide).
 apt_offers() {
