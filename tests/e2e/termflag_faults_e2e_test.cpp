@@ -1,9 +1,12 @@
 // The real program in a real terminal under the faults a user's terminal brings: the window
-// resized while it runs, the ending signals, the terminal it reads going away, an output that is
-// not a terminal, its pane killed, and floods of pasted bytes and of mouse reports.
+// resized while it runs, the ending signals, stops from outside, the terminal it reads going away,
+// an output that is not a terminal, its pane killed, and floods of pasted bytes and of mouse
+// reports.
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -159,6 +163,57 @@ std::string MouseReportFlood(size_t count, uint32_t seed) {
   }
   return bytes + Sgr(0, 81, 11, 'm');
 }
+
+// What tmux sees set in the terminal: the alternate screen, mouse button reports in SGR form, the
+// cursor's visibility; as termflag sets it, and as a shell has it.
+constexpr char kModes[] = "#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}";
+constexpr char kTermflagModes[] = "1 1 1 0";
+constexpr char kShellModes[] = "0 0 0 1";
+
+// Another program writing to the pane's terminal, as a background job or a `wall` message does.
+void WriteToPaneTerminal(const TmuxSession& tmux, const std::string& bytes) {
+  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << bytes;
+}
+
+// Whether the pane's terminal takes input byte by byte as it comes, without echo.
+bool PaneTerminalIsRaw(const TmuxSession& tmux) {
+  const int descriptor =
+      open(tmux.Format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return false;
+  }
+  termios settings{};
+  const bool read = tcgetattr(descriptor, &settings) == 0;
+  close(descriptor);
+  return read && (settings.c_lflag & (ICANON | ECHO)) == 0;
+}
+
+// After termflag has continued: within a second the pane shows its whole frame, in raw mode with
+// every screen mode set, and it stays so; a drag on the Wind slider then moves it.
+void ExpectTakenAgainWithinASecond(const TmuxSession& tmux,
+                                   std::chrono::steady_clock::time_point continued) {
+  const std::vector<ConsoleCell> reference = ReferenceFrame();
+  std::string difference;
+  const bool back = TmuxSession::WaitUntil([&] {
+    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    return difference.empty() && tmux.Format(kModes) == kTermflagModes && PaneTerminalIsRaw(tmux);
+  });
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - continued);
+  ASSERT_TRUE(back) << difference << "\n"
+                    << tmux.Format(kModes) << "\n"
+                    << tmux.Capture();
+  EXPECT_LT(took, 1s);
+  ExpectLayout(tmux, reference);
+  tmux.SendBytes(kWindToRightEnd);
+  EXPECT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
+}
+
+struct WhileStopped {
+  const char* name;
+  // Done to the pane while termflag is stopped; returns once the pane shows it.
+  std::function<bool(const TmuxSession&)> disturb;
+};
 
 class TermflagFaults : public EndToEndTest {};
 
@@ -384,6 +439,81 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   // One pass and a 33 ms pause each: at most 30 a second, and some slack for reading the counter.
   EXPECT_LE(passesPerSecond, 36.0);
   EXPECT_TRUE(Running(pid));
+}
+
+// SIGSTOP cannot be caught: termflag stops with the terminal in its modes, and whatever happens to
+// the terminal meanwhile, another program writing over the screen or a reset that turns mouse
+// reporting off, is mended when it continues.
+TEST_F(TermflagFaults, StoppedAndContinuedItTakesTheTerminalAgainWithItsWholeFrame) {
+  const WhileStopped cases[] = {
+      {"written over",
+       [](const TmuxSession& tmux) {
+         WriteToPaneTerminal(tmux, "\x1b[0m\x1b[2J\x1b[Hwritten over meanwhile\r\n");
+         return tmux.WaitForText("written over meanwhile");
+       }},
+      {"terminal reset",
+       [](const TmuxSession& tmux) {
+         tmux.Tmux({"send-keys", "-t", tmux.target, "-R"});
+         return TmuxSession::WaitUntil([&] { return tmux.Format(kModes) == "1 0 0 1"; });
+       }},
+  };
+  for (int32_t run = 0; run < 3; ++run) {
+    for (const WhileStopped& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.name << ", run " << run);
+      TmuxSession tmux(kWidth, kHeight, TermflagCommand());
+      const int32_t pid = WaitForTermflag(tmux);
+      ASSERT_GT(pid, 0);
+      ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
+      kill(pid, SIGSTOP);
+      ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ProcessState(pid) == "T"; }));
+      ASSERT_TRUE(c.disturb(tmux)) << tmux.Format(kModes) << "\n" << tmux.Capture();
+      kill(pid, SIGCONT);
+      ExpectTakenAgainWithinASecond(tmux, std::chrono::steady_clock::now());
+      kill(pid, SIGTERM);
+      ExpectTerminalGivenBack(tmux, "termflag", "143");
+    }
+  }
+}
+
+struct StopFromOutside {
+  int number;
+  // Whether termflag can give the terminal back before it stops: not on SIGSTOP, which it cannot
+  // catch.
+  bool givenBack;
+};
+
+// termflag as a job of an interactive shell, stopped by a signal from outside, then brought back
+// with fg.
+TEST_F(TermflagFaults, StoppedFromOutsideAsAShellsJobItTakesTheTerminalAgainAfterFg) {
+  if (access("/bin/bash", X_OK) != 0) {
+    GTEST_SKIP() << "no bash for job control";
+  }
+  const StopFromOutside cases[] = {{SIGTTOU, true}, {SIGTTIN, true}, {SIGSTOP, false}};
+  for (int32_t run = 0; run < 3; ++run) {
+    for (const StopFromOutside& c : cases) {
+      SCOPED_TRACE(testing::Message() << strsignal(c.number) << ", run " << run);
+      TmuxSession tmux(kWidth, kHeight, {"/bin/bash", "--norc", "--noprofile", "-i"});
+      tmux.SendText("'" + std::string(TERMFLAG_PATH) + "'");
+      tmux.SendKeys("Enter");
+      const int32_t pid = WaitForTermflag(tmux);
+      ASSERT_GT(pid, 0);
+      ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
+      kill(pid, c.number);
+      ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ProcessState(pid) == "T"; }));
+      // fg typed before the shell has seen the job stop would reach termflag instead.
+      ASSERT_TRUE(tmux.WaitForText("Stopped")) << tmux.Capture();
+      const char* whileStopped = c.givenBack ? kShellModes : kTermflagModes;
+      EXPECT_TRUE(TmuxSession::WaitUntil([&] { return tmux.Format(kModes) == whileStopped; }))
+          << tmux.Format(kModes);
+      tmux.SendText("fg");
+      tmux.SendKeys("Enter");
+      ExpectTakenAgainWithinASecond(tmux, std::chrono::steady_clock::now());
+      tmux.SendKeys("q");
+      EXPECT_TRUE(TmuxSession::WaitUntil([&] { return !Running(pid); }, 5s)) << tmux.Capture();
+      EXPECT_TRUE(TmuxSession::WaitUntil([&] { return tmux.Format(kModes) == kShellModes; }))
+          << tmux.Format(kModes);
+    }
+  }
 }
 
 }  // namespace termflag
