@@ -14,7 +14,7 @@
 
 #include "base/termflag_error.h"
 #include "console/terminal/raw_mode.h"
-#include "console/terminal/restore_sequence.h"
+#include "console/terminal/terminal_changes.h"
 
 namespace termflag {
 
@@ -26,11 +26,11 @@ constexpr int32_t kRestoreStallMilliseconds = 500;
 
 // Bytes appended in order into fixed space, for a handler to write with one write(2).
 struct FixedBytes {
-  char bytes[RestoreSequence::kCapacity] = {};
+  char bytes[TerminalChanges::kCapacity] = {};
   int32_t length = 0;
 
   void Append(std::string_view more) {
-    if (static_cast<int32_t>(more.size()) <= RestoreSequence::kCapacity - length) {
+    if (static_cast<int32_t>(more.size()) <= TerminalChanges::kCapacity - length) {
       std::memcpy(bytes + length, more.data(), more.size());
       length += static_cast<int32_t>(more.size());
     }
@@ -38,7 +38,8 @@ struct FixedBytes {
 };
 
 void EndOnSignal(int signalNumber);
-void SuspendOnSignal(int signalNumber);
+void StopOnSignal(int signalNumber);
+void RecordContinue(int signalNumber);
 void RecordResize(int signalNumber);
 void RecordInput(int signalNumber);
 
@@ -60,7 +61,10 @@ const SignalChange kSignalChanges[] = {
     {SIGBUS, EndOnSignal, false},
     {SIGFPE, EndOnSignal, false},
     {SIGILL, EndOnSignal, false},
-    {SIGTSTP, SuspendOnSignal, true},
+    {SIGTSTP, StopOnSignal, true},
+    {SIGTTIN, StopOnSignal, true},
+    {SIGTTOU, StopOnSignal, true},
+    {SIGCONT, RecordContinue, false},
     {SIGWINCH, RecordResize, false},
     {SIGIO, RecordInput, false},
     // A write to a closed terminal must fail with EPIPE and end the program with its message, not
@@ -73,13 +77,16 @@ constexpr size_t kSignalChangeCount = sizeof kSignalChanges / sizeof kSignalChan
 struct HeldTerminal {
   bool taken = false;
   volatile sig_atomic_t resizePending = 0;
+  // Set when the program has continued after a stop, or when a stop was discarded (the kernel
+  // discards one in a process group that no shell controls): the terminal is then taken again
+  // before anything more is written to it.
+  volatile sig_atomic_t continued = 0;
   // Set by SIGIO, which the terminal sends when input arrives on inputSignalDescriptor (-1 where
   // it cannot send it).
   volatile sig_atomic_t inputPending = 1;
   int inputSignalDescriptor = -1;
   int outputDescriptor = -1;
-  RestoreSequence restore;
-  FixedBytes resume;
+  TerminalChanges changes;
   // The close of a bracket that a write cut short left the terminal inside, or nothing.
   FixedBytes leftOpen;
   termios savedInput{};
@@ -99,13 +106,13 @@ struct HeldTerminal {
 HeldTerminal held;
 
 // The signals that may arrive at any moment; blocked while a frame is written, so that no handler
-// writes into the middle of an escape sequence, and while a handler runs. SIGTTOU with them: after
-// Ctrl+Z a job-control shell may take the terminal before the handler has given it back, and
-// tcsetattr from the background then stops the process unless SIGTTOU is blocked.
+// writes into the middle of an escape sequence, and while a handler runs. While SIGTTOU is blocked,
+// tcsetattr and writes from the background go ahead instead of stopping the process: after a stop
+// a job-control shell may take the terminal before the handler has given it back.
 sigset_t AsynchronousSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH, SIGTTOU}) {
+  for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGWINCH}) {
     sigaddset(&set, number);
   }
   return set;
@@ -161,8 +168,8 @@ void GiveTerminalBack() {
   WriteFully(held.outputDescriptor, held.leftOpen.bytes, static_cast<size_t>(held.leftOpen.length),
              kRestoreStallMilliseconds);
   held.leftOpen = FixedBytes();
-  WriteFully(held.outputDescriptor, held.restore.bytes, static_cast<size_t>(held.restore.length),
-             kRestoreStallMilliseconds);
+  const std::string_view undo = held.changes.Undo();
+  WriteFully(held.outputDescriptor, undo.data(), undo.size(), kRestoreStallMilliseconds);
   WaitUntilDrained(held.outputDescriptor);
   // Input still on its way would otherwise reach the shell as typed text.
   tcflush(STDIN_FILENO, TCIFLUSH);
@@ -174,16 +181,23 @@ void GiveTerminalBack() {
   }
 }
 
-// Async-signal-safe: the handlers call it.
-void TakeTerminalAgain() {
+// After a stop, whatever stopped the program: while it was stopped the shell may have set its own
+// settings and given the terminal back, and someone may have reset the terminal. So raw mode and
+// every change are made again, and the next frame is a repaint of all of it. The main line does
+// it, with the asynchronous signals blocked.
+void TakeTerminalAgainIfContinued() {
+  if (held.continued == 0) {
+    return;
+  }
+  held.continued = 0;
   if (held.inputSaved) {
     tcsetattr(STDIN_FILENO, TCSANOW, &held.rawInput);
   }
   if (held.outputSaved) {
     tcsetattr(STDOUT_FILENO, TCSANOW, &held.rawOutput);
   }
-  WriteFully(held.outputDescriptor, held.resume.bytes, static_cast<size_t>(held.resume.length),
-             kRestoreStallMilliseconds);
+  const std::string_view redo = held.changes.Redo();
+  WriteFully(held.outputDescriptor, redo.data(), redo.size(), kRestoreStallMilliseconds);
   held.resizePending = 1;
 }
 
@@ -213,22 +227,33 @@ struct sigaction HandlerAction(void (*handler)(int)) {
   return action;
 }
 
-// Ctrl+Z: the shell gets its terminal back while the program is stopped, and the program takes it
-// again, with a full repaint, when it continues.
-void SuspendOnSignal(int) {
+// Ctrl+Z (SIGTSTP), and SIGTTIN and SIGTTOU, which stop a job that reads or sets its terminal from
+// the background: the shell gets its terminal back while the program is stopped. This must be
+// done here, since nothing runs once the program has stopped; taking the terminal again is left
+// to the main line, which RecordContinue wakes.
+void StopOnSignal(int signalNumber) {
   const int savedErrno = errno;
   GiveTerminalBack();
-  SetDefaultAction(SIGTSTP);
+  SetDefaultAction(signalNumber);
   sigset_t stop;
   sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
+  sigaddset(&stop, signalNumber);
   sigprocmask(SIG_UNBLOCK, &stop, nullptr);
-  raise(SIGTSTP);
+  raise(signalNumber);
   sigprocmask(SIG_BLOCK, &stop, nullptr);
-  const struct sigaction again = HandlerAction(SuspendOnSignal);
-  sigaction(SIGTSTP, &again, nullptr);
-  TakeTerminalAgain();
+  const struct sigaction again = HandlerAction(StopOnSignal);
+  sigaction(signalNumber, &again, nullptr);
+  // Continued, or the stop was discarded: either way the terminal has been given back.
+  held.continued = 1;
+  held.resizePending = 1;
   errno = savedErrno;
+}
+
+// SIGSTOP cannot be caught: the program stops with the terminal in its modes, and only this tells
+// it afterwards that it was stopped at all.
+void RecordContinue(int) {
+  held.continued = 1;
+  held.resizePending = 1;
 }
 
 void RecordResize(int) {
@@ -358,8 +383,8 @@ void Release() {
   held.outputDescriptor = -1;
   held.inputSaved = 0;
   held.outputSaved = 0;
-  held.restore = RestoreSequence();
-  held.resume = FixedBytes();
+  held.changes = TerminalChanges();
+  held.continued = 0;
   held.taken = false;
 }
 
@@ -389,12 +414,7 @@ TerminalGuard::~TerminalGuard() {
 
 void TerminalGuard::RecordChange(std::string_view redo, std::string_view undo) {
   SignalBlock block;
-  if (!undo.empty()) {
-    held.restore.Register(undo);
-  }
-  if (!redo.empty()) {
-    held.resume.Append(redo);
-  }
+  held.changes.Record(redo, undo);
 }
 
 WriteResult TerminalGuard::Write(const char* bytes, size_t count, int32_t stallMilliseconds,
@@ -410,6 +430,7 @@ WriteResult TerminalGuard::Write(const char* bytes, size_t count, int32_t stallM
     }
     held.leftOpen = FixedBytes();
   }
+  TakeTerminalAgainIfContinued();
   const WriteResult result = WriteFully(held.outputDescriptor, bytes, count, stallMilliseconds);
   if (result.outcome == WriteOutcome::kStalled && result.written >= bracket.opened) {
     held.leftOpen.Append(bracket.close);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/termflag_error.h"
+#include "console/terminal/terminal_changes.h"
 #include "pseudo_terminal_test.h"
 
 namespace termflag {
@@ -145,6 +146,78 @@ TEST_F(TerminalGuardTest, ClosesWhatACutFrameOpenedAndNothingElse) {
                 return bytes.size() >= 9 && bytes.compare(bytes.size() - 9, 9, "<restore>") == 0;
               }),
               c.after);
+  }
+}
+
+// A change the guard could not undo is refused before it is made, and what was recorded before it
+// is still given back.
+TEST_F(TerminalGuardTest, RefusesAChangeItHasNoRoomToUndo) {
+  EXPECT_EXIT(
+      {
+        UseTerminal();
+        {
+          TerminalGuard guard;
+          guard.RecordChange("", "<restore>");
+          try {
+            guard.RecordChange("", std::string(TerminalChanges::kCapacity, 'x'));
+            _exit(2);
+          } catch (const TermflagError&) {
+          }
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(WrittenAtLeast(9), "<restore>");
+}
+
+struct StopCase {
+  int number;
+  // Whether the guard gives the terminal back on it: SIGSTOP cannot be caught, so only the SIGCONT
+  // that follows it is seen.
+  bool givesBack;
+};
+
+// Whatever stopped the program, the first write after it continues takes the terminal again: raw
+// mode, then the redo of every change. The stops run in a session of their own, whose process group
+// no shell controls, where the kernel discards a stop signal after the handler has run.
+TEST_F(TerminalGuardTest, AfterAStopTheNextWriteTakesTheTerminalAgain) {
+  const StopCase cases[] = {{SIGTSTP, true}, {SIGTTIN, true}, {SIGTTOU, true}, {SIGCONT, false}};
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(strsignal(c.number));
+    const auto stopAndContinue = [&] {
+      TerminalGuard guard;
+      guard.RecordChange("<redo>", "<undo>");
+      if (c.givesBack) {
+        raise(c.number);
+        if (WrittenAtLeast(6) != "<undo>" || !SettingsAsBefore()) {
+          return 3;
+        }
+      } else {
+        // The shell sets its own settings once the program has stopped.
+        tcsetattr(STDIN_FILENO, TCSANOW, &original);
+        raise(c.number);
+      }
+      if (!guard.TakeResize()) {
+        return 4;
+      }
+      const char frame[] = "frame";
+      guard.Write(frame, sizeof frame - 1, 1000);
+      termios now{};
+      tcgetattr(STDIN_FILENO, &now);
+      if ((now.c_lflag & (ICANON | ECHO)) != 0) {
+        return 5;
+      }
+      return WrittenAtLeast(11) == "<redo>frame" ? 0 : 6;
+    };
+    EXPECT_EXIT(
+        {
+          UseTerminal();
+          _exit(setsid() < 0 ? 2 : stopAndContinue());
+        },
+        testing::ExitedWithCode(0), "");
+    // Given back as the guard went.
+    EXPECT_EQ(WrittenAtLeast(6), "<undo>");
+    EXPECT_TRUE(SettingsAsBefore());
   }
 }
 
