@@ -38,8 +38,7 @@ TEST(TerminalChanges, RefusesAChangeThatDoesNotFitAndKeepsWhatItHas) {
     SCOPED_TRACE(c.name);
     TerminalChanges changes;
     changes.Record(std::string(room, 'r'), std::string(room, 'u'));
-    EXPECT_THROW(changes.Record(std::string(c.redo, 'R'), std::string(c.undo, 'U')),
-                 TermflagError);
+    EXPECT_THROW(changes.Record(std::string(c.redo, 'R'), std::string(c.undo, 'U')), TermflagError);
     EXPECT_EQ(changes.Redo(), std::string(room, 'r'));
     EXPECT_EQ(changes.Undo(), std::string(room, 'u'));
     changes.Record("RRR", "UUU");

@@ -1,0 +1,296 @@
+// The terminal device's input and output policy on a pseudo-terminal: a test for each rule that
+// the rest of the suite would let a change break unseen.
+//
+//   rule                                                     test
+//   the frame after a write that stalled repaints all of it  AFrameAfterAStalledWriteRepaintsAll
+//   input not read is dropped when the terminal goes back    GivingTheTerminalBackDropsUnreadInput
+//   a signal ignored from the start stays ignored            EachSignalIgnoredFromTheStartStays...
+//   input beyond one call's share is read by later calls     InputBeyondOneCallsShareComesLater
+//   the window keeps the size its user gave it               NoWindowSizeRequestAndTheSizeStays...
+#include "console/terminal/terminal_device.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/size_notice.h"
+#include "console/ansi/terminal_sequences.h"
+#include "pseudo_terminal_test.h"
+#include "testing/terminal_model/frame_check.h"
+#include "testing/terminal_model/terminal_model.h"
+
+namespace termflag {
+
+namespace {
+
+constexpr int32_t kWidth = 100;
+constexpr int32_t kHeight = 60;
+
+// A grid whose every cell has other colours than its neighbour's, so that its frame is far more
+// bytes than a pseudo-terminal holds.
+std::vector<ConsoleCell> ColourfulGrid(int32_t width, int32_t height) {
+  std::vector<ConsoleCell> cells(static_cast<size_t>(width) * static_cast<size_t>(height));
+  for (size_t i = 0; i < cells.size(); ++i) {
+    cells[i] = ConsoleCell{static_cast<char>('A' + i % 26), 0, static_cast<uint16_t>(i * 7 % 256)};
+  }
+  return cells;
+}
+
+bool Ignored(int number) {
+  struct sigaction action {};
+  return sigaction(number, nullptr, &action) == 0 && action.sa_handler == SIG_IGN;
+}
+
+// A reader of the pseudo-terminal's master on a thread of its own, for a child that writes more
+// than the pseudo-terminal holds: it feeds a terminal model with everything written.
+class MasterReader {
+ public:
+  MasterReader(int master, int32_t width, int32_t height)
+      : master(master), screen(width, height), thread([this] { Run(); }) {}
+  ~MasterReader() {
+    stop = true;
+    thread.join();
+  }
+  MasterReader(const MasterReader&) = delete;
+  MasterReader& operator=(const MasterReader&) = delete;
+
+  // Whether the screen shows the grid, within five seconds.
+  bool Shows(const std::vector<ConsoleCell>& cells, int32_t width, int32_t height) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    do {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (FirstFrameDifference(screen, cells.data(), width, height, FrameCheck{}).empty()) {
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+  }
+
+ private:
+  void Run() {
+    char buffer[4096];
+    while (!stop) {
+      pollfd readable{master, POLLIN, 0};
+      if (poll(&readable, 1, 20) <= 0) {
+        continue;
+      }
+      const ssize_t count = read(master, buffer, sizeof buffer);
+      if (count <= 0) {
+        return;
+      }
+      std::lock_guard<std::mutex> lock(mutex);
+      screen.Feed(std::string_view(buffer, static_cast<size_t>(count)));
+    }
+  }
+
+  int master;
+  std::mutex mutex;
+  TerminalModel screen;
+  std::atomic<bool> stop{false};
+  std::thread thread;
+};
+
+}  // namespace
+
+class TerminalDeviceTest : public PseudoTerminalTest {
+ protected:
+  void SetUp() override {
+    PseudoTerminalTest::SetUp();
+    SetWindowSize(kWidth, kHeight);
+  }
+
+  void SetWindowSize(int32_t width, int32_t height) const {
+    winsize size{};
+    size.ws_col = static_cast<unsigned short>(width);
+    size.ws_row = static_cast<unsigned short>(height);
+    ASSERT_EQ(ioctl(slave, TIOCSWINSZ, &size), 0);
+  }
+
+  bool WindowSizeIs(int32_t width, int32_t height) const {
+    winsize size{};
+    return ioctl(slave, TIOCGWINSZ, &size) == 0 && size.ws_col == width && size.ws_row == height;
+  }
+
+  // In the child: the pseudo-terminal on standard input and output, as a terminal the device takes,
+  // of a type whose entry the test brings: one that erases with the background, as the terminal
+  // model does.
+  void UseDeviceTerminal() const {
+    UseTerminal();
+    setenv("TERM", "termflag-bce", 1);
+    setenv("TERMINFO", TERMFLAG_TERMINFO_FIXTURES, 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
+};
+
+// The terminal may hold the start of a cut sequence and any part of the frame: the next frame,
+// though the grid is unchanged, is all of it again.
+TEST_F(TerminalDeviceTest, AFrameAfterAStalledWriteRepaintsAll) {
+  const auto presentTwice = [&] {
+    const std::vector<ConsoleCell> cells = ColourfulGrid(kWidth, kHeight);
+    const GridView grid{cells.data(), kWidth, kHeight, 0, 0};
+    TerminalDevice device(TermflagSizeNotice);
+    device.Open(ConsoleSize{kWidth, kHeight});
+    // Nobody reads the terminal: the write stalls, and the rest of the frame is dropped.
+    const auto start = std::chrono::steady_clock::now();
+    device.Present(grid);
+    if (std::chrono::steady_clock::now() - start < std::chrono::seconds(1)) {
+      return 3;  // the whole frame fitted in the terminal: nothing stalled
+    }
+    MasterReader reader(master, kWidth, kHeight);
+    device.Present(grid);
+    return reader.Shows(cells, kWidth, kHeight) ? 0 : 2;
+  };
+  EXPECT_EXIT(
+      {
+        UseDeviceTerminal();
+        _exit(presentTwice());
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// Input on its way when the terminal goes back would reach the shell as typed text.
+TEST_F(TerminalDeviceTest, GivingTheTerminalBackDropsUnreadInput) {
+  const auto typeAndGiveBack = [&] {
+    {
+      TerminalDevice device(TermflagSizeNotice);
+      if (write(master, "typed", 5) != 5) {
+        return 2;
+      }
+      int waiting = 0;
+      for (int32_t polls = 0; polls < 250 && waiting < 5; ++polls) {
+        pollfd readable{STDIN_FILENO, POLLIN, 0};
+        poll(&readable, 1, 20);
+        ioctl(STDIN_FILENO, FIONREAD, &waiting);
+      }
+      if (waiting < 5) {
+        return 3;
+      }
+    }
+    // The user's settings are canonical, where only whole lines count as waiting.
+    termios settings{};
+    tcgetattr(STDIN_FILENO, &settings);
+    settings.c_lflag &= ~static_cast<tcflag_t>(ICANON);
+    tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+    int waiting = -1;
+    ioctl(STDIN_FILENO, FIONREAD, &waiting);
+    return waiting == 0 ? 0 : 4;
+  };
+  EXPECT_EXIT(
+      {
+        UseDeviceTerminal();
+        _exit(typeAndGiveBack());
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// nohup, or a shell's background job, leaves these ignored: they stay so while the device holds
+// the terminal and after.
+TEST_F(TerminalDeviceTest, EachSignalIgnoredFromTheStartStaysIgnored) {
+  for (const int number : {SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(number));
+    EXPECT_EXIT(
+        {
+          UseDeviceTerminal();
+          signal(number, SIG_IGN);
+          bool keptWhileHeld = false;
+          {
+            TerminalDevice device(TermflagSizeNotice);
+            keptWhileHeld = Ignored(number);
+          }
+          _exit(keptWhileHeld && Ignored(number) ? 0 : 2);
+        },
+        testing::ExitedWithCode(0), "");
+    WrittenUntil([](const std::string&) { return true; });
+  }
+}
+
+// A paste can leave more input waiting than one call reads. A pseudo-terminal holds only a few
+// KiB, so the flood, all of it waiting at once, comes from a file put in the terminal's place on
+// standard input once the device holds the terminal: no arrival is ever heard from a file, so only
+// the device's own note of what it left unread brings the rest.
+TEST_F(TerminalDeviceTest, InputBeyondOneCallsShareComesLater) {
+  const auto readFlood = [&] {
+    TerminalDevice device(TermflagSizeNotice);
+    std::string flood;
+    int32_t reports = 0;
+    while (flood.size() <= 3 * 64 * 1024) {
+      flood += "\x1b[<32;11;21M";
+      ++reports;
+    }
+    flood += "\x1b[<0;8;10m";
+    FILE* input = tmpfile();
+    if (input == nullptr || fwrite(flood.data(), 1, flood.size(), input) != flood.size() ||
+        fflush(input) != 0 || fseek(input, 0, SEEK_SET) != 0 ||
+        dup2(fileno(input), STDIN_FILENO) < 0) {
+      return 2;
+    }
+    std::vector<ConsoleEvent> events;
+    for (int32_t calls = 0; calls < 100 && static_cast<int32_t>(events.size()) <= reports;
+         ++calls) {
+      device.TakeInput(events);
+    }
+    const bool all = static_cast<int32_t>(events.size()) == reports + 1 &&
+                     events.back().kind == ConsoleEvent::Kind::kMouse && events.back().x == 7 &&
+                     events.back().y == 9;
+    dup2(slave, STDIN_FILENO);
+    return all ? 0 : 3;
+  };
+  EXPECT_EXIT(
+      {
+        UseDeviceTerminal();
+        _exit(readFlood());
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A window smaller than the grid keeps its size: the device asks for none, neither while it holds
+// the terminal nor when it gives it back; the size notice tells the user.
+//
+// Disabled until the change that removes the window-size request lands: until then the device
+// still asks the window to take the grid's size.
+TEST_F(TerminalDeviceTest, DISABLED_NoWindowSizeRequestAndTheSizeStaysTheUsers) {
+  SetWindowSize(80, 24);
+  const auto presentAndGiveBack = [] {
+    TerminalDevice device(TermflagSizeNotice);
+    const ConsoleSize size = device.Open(ConsoleSize{kWidth, kHeight});
+    const std::vector<ConsoleCell> cells(
+        static_cast<size_t>(size.width) * static_cast<size_t>(size.height), ConsoleCell{' ', 0, 0});
+    device.Present(GridView{cells.data(), size.width, size.height, 0, 0});
+  };
+  EXPECT_EXIT(
+      {
+        UseDeviceTerminal();
+        presentAndGiveBack();
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  const std::string written = WrittenUntil([](const std::string& bytes) {
+    return bytes.find(kAlternateScreenOff) != std::string::npos;
+  });
+  ASSERT_NE(written.find(kAlternateScreenOff), std::string::npos);
+  TerminalModel screen(80, 24);
+  screen.Feed(written);
+  for (const std::vector<int32_t>& operation : screen.windowOperations) {
+    EXPECT_TRUE(operation.empty() || operation[0] != 8) << "a window-size request was sent";
+  }
+  EXPECT_TRUE(WindowSizeIs(80, 24));
+}
+
+}  // namespace termflag
