@@ -15,9 +15,10 @@ namespace termflag {
 // The console of a POSIX terminal (xterm and its kin, tmux, screen) on standard input and output.
 // While it exists the terminal is held by its TerminalGuard, and it is on the alternate screen,
 // with the cursor hidden, auto-wrap off and mouse button events reported in SGR form; all of that
-// is given back when the device is destroyed, or on a signal that ends the program. One device at
-// a time, since there is one guard. It erases only on a terminal whose type says that erasing
-// fills with the current background (HasBackColourErase); on others it writes the blanks.
+// is given back when the device is destroyed, or on a signal that ends or stops the program, and
+// set again, with the whole frame repainted, after any stop. One device at a time, since there is
+// one guard. It erases only on a terminal whose type says that erasing fills with the current
+// background (HasBackColourErase); on others it writes the blanks.
 class TerminalDevice : public ConsoleDevice {
  public:
   // Throws TermflagError when standard input or standard output is not a terminal, or when TERM
