@@ -204,6 +204,8 @@ void ExpectTakenAgainWithinASecond(const TmuxSession& tmux,
                     << tmux.Format(kModes) << "\n"
                     << tmux.Capture();
   EXPECT_LT(took, 1s);
+  std::printf("the whole frame back %lld ms after termflag continued\n",
+              static_cast<long long>(took.count()));
   ExpectLayout(tmux, reference);
   tmux.SendBytes(kWindToRightEnd);
   EXPECT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
