@@ -1,12 +1,5 @@
 // The terminal device's input and output policy on a pseudo-terminal: a test for each rule that
 // the rest of the suite would let a change break unseen.
-//
-//   rule                                                     test
-//   the frame after a write that stalled repaints all of it  AFrameAfterAStalledWriteRepaintsAll
-//   input not read is dropped when the terminal goes back    GivingTheTerminalBackDropsUnreadInput
-//   a signal ignored from the start stays ignored            EachSignalIgnoredFromTheStartStays...
-//   input beyond one call's share is read by later calls     InputBeyondOneCallsShareComesLater
-//   the window keeps the size its user gave it               NoWindowSizeRequestAndTheSizeStays...
 #include "console/terminal/terminal_device.h"
 
 #include <poll.h>
