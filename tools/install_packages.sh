@@ -49,10 +49,11 @@ set_entries() {
     # chosen once clang is in).
     fuzz) echo "$(set_entries run) clang:clang @clang-runtime" ;;
     # The Windows build and its tests under Wine, in a console window on a virtual X screen. The
+    # console's font is one of Wine's own, which Debian ships apart from Wine (fonts-wine). The
     # window test takes its screenshots with ImageMagick's import, and crops them with its convert;
     # a convert alone may be something else of the same name.
     windows) echo "$(set_entries test) g++-mingw-w64-x86-64-posix googletest wine:wine wine64" \
-      "xvfb:Xvfb xdotool:xdotool imagemagick:import" ;;
+      "fonts-wine xvfb:Xvfb xdotool:xdotool imagemagick:import" ;;
     # The browser build and its tests.
     web) echo "$(set_entries run) emscripten:emcc $(browser_entry) node-acorn npm:npm" ;;
     # The animated recording in the README: svg-term-cli runs on Node.js.

@@ -3,12 +3,16 @@
 # few cells with the X mouse, checks screenshots against the console's cells before and after, and
 # closes the window. Wine paints the window some time after the cells are written: each check is
 # repeated, with a new screenshot and cell dump, until it holds or its deadline passes. Needs
-# Wine, an X display (DISPLAY) of at least 1280 x 1024, xdotool and ImageMagick;
-# tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix.
+# Wine, xdotool and ImageMagick, an X display (DISPLAY) that holds the console window, and the
+# size of the console font's cells in pixels as TERMFLAG_CONSOLE_CELL (WIDTHxHEIGHT);
+# tests/win32/run_under_wine.sh provides the display and a throw-away Wine prefix with that font.
 #   console_window_test.sh TERMFLAG_EXE CONSOLE_CELLS_EXE
 set -euo pipefail
 termflag_exe=$1
 cells_exe=$2
+IFS=x read -r cell_w cell_h <<<"${TERMFLAG_CONSOLE_CELL:?WIDTHxHEIGHT, set by run_under_wine.sh}"
+screen=$(xdotool getdisplaygeometry)
+read -r screen_w screen_h <<<"$screen"
 work=$(mktemp -d "${TMPDIR:-/tmp}/termflag-e2e.XXXXXX")
 console_pid=
 cleanup() {
@@ -57,19 +61,20 @@ sliders_shown() {
 }
 eventually 60 "termflag.exe did not show its sliders" sliders_shown
 
-# The console window's place and its cell size. Wine shows the window at its default size first
-# and resizes it to 100 x 60 cells after the program has set the size.
+# The console window's place. Wine shows the window at its default size first and resizes it to
+# 100 x 60 cells after the program has set the size.
 window_found() {
   local window
   window=$(xdotool search --name 'termflag\.exe' 2>/dev/null | head -n1)
   [ -n "$window" ] || { why="no console window"; return 1; }
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  [ $((WIDTH % 100)) -eq 0 ] && [ $((HEIGHT % 60)) -eq 0 ] && [ "$WIDTH" -gt 0 ] && [ "$HEIGHT" -gt 0 ] ||
-    { why="a window of ${WIDTH}x${HEIGHT} pixels, not 100 x 60 cells"; return 1; }
+  [ "$WIDTH" -eq $((100 * cell_w)) ] && [ "$HEIGHT" -eq $((60 * cell_h)) ] ||
+    { why="a window of ${WIDTH}x${HEIGHT} pixels, not 100 x 60 cells of ${cell_w} x ${cell_h}"; return 1; }
+  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_w" ] &&
+    [ $((Y + HEIGHT)) -le "$screen_h" ] ||
+    { why="the cells at (${X}, ${Y}) reach past the ${screen_w}x${screen_h} screen"; return 1; }
   origin_x=$X
   origin_y=$Y
-  cell_w=$((WIDTH / 100))
-  cell_h=$((HEIGHT / 60))
 }
 
 screenshot() { import -window root "$work/$1.png"; }
