@@ -1,4 +1,4 @@
-// The real program as a user meets it, in a tmux pane of 100 x 60 cells:
+// The real program as a user meets it, in a tmux pane of 100 x 60 cells and one of 300 x 90:
 //  - input latency: a press on the Wind slider's track is sent to the pane, and the pane is read
 //    every 2 ms until the slider's caption shows the value the press stands for; min / median /
 //    max over the trials, from the moment the report is handed to tmux. Both go through one tmux
@@ -6,8 +6,9 @@
 //  - the CPU the idle program uses, from /proc, over 20 seconds, as a share of one core: once as it
 //    starts, untouched, and once more after the latency trials, which leave the Wind slider at 100
 //    (the flag flapping hardest) and the control-mode client attached.
-// Each program given on the command line is measured in turn, so that an earlier build and this
-// one can be set side by side:  interactive_bench [TERMFLAG ...]  (default: the one built here).
+// Each program given on the command line is measured in turn at each size, so that an earlier build
+// and this one, or two sizes, can be set side by side:
+//   interactive_bench [--size WxH ...] [TERMFLAG ...]   (default: both sizes, the one built here)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -26,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "testing/tmux/tmux_session.h"
 
 extern char** environ;
@@ -49,11 +50,11 @@ struct Press {
   std::string caption;
 };
 
-std::vector<Press> Presses() {
-  const SliderLayout& wind = kSliderLayouts[kWindSlider];
+std::vector<Press> Presses(const SliderPlace& place) {
+  const SliderSpec& wind = kSliderSpecs[kWindSlider];
   const std::string label = std::string(wind.caption) + ": ";
-  return {{kSliderHandleFirst, label + std::to_string(wind.minValue)},
-          {kSliderHandleLast, label + std::to_string(wind.maxValue)}};
+  return {{place.HandleFirst(), label + std::to_string(wind.minValue)},
+          {place.HandleLast(), label + std::to_string(wind.maxValue)}};
 }
 
 // A tmux client in control mode on the session's server: commands go in as lines, and each answer
@@ -171,8 +172,8 @@ std::string LeftButton(int32_t column, int32_t row, bool down) {
 
 // Whether the row begins with the caption, and no further digit follows it ("Wind: 10" is not
 // "Wind: 100"). tmux leaves a row's trailing blanks out.
-bool ShowsCaption(const std::string& row, const std::string& caption) {
-  const std::string start = std::string(kSliderColumn, ' ') + caption;
+bool ShowsCaption(const std::string& row, const SliderPlace& place, const std::string& caption) {
+  const std::string start = std::string(static_cast<size_t>(place.column), ' ') + caption;
   return row.rfind(start, 0) == 0 && (row.size() == start.size() ||
                                       !std::isdigit(static_cast<unsigned char>(row[start.size()])));
 }
@@ -181,11 +182,12 @@ double Milliseconds(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void Latency(const TmuxSession& tmux, int32_t screenHeight) {
-  const int32_t captionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], screenHeight);
+void Latency(const TmuxSession& tmux, const ScreenLayout& layout) {
+  const SliderPlace& wind = layout.sliders[kWindSlider];
+  const int32_t captionRow = wind.captionRow;
   const std::string look = "capture-pane -p -t " + tmux.target + " -S " +
                            std::to_string(captionRow) + " -E " + std::to_string(captionRow);
-  const std::vector<Press> presses = Presses();
+  const std::vector<Press> presses = Presses(wind);
   ControlClient client(tmux);
   std::vector<std::string> answer;
   // Presses land anywhere in the frame period, as a user's do.
@@ -201,7 +203,7 @@ void Latency(const TmuxSession& tmux, int32_t screenHeight) {
     bool shown = false;
     while (Clock::now() - sent < kTrialDeadline) {
       if (client.Command(look, answer) && !answer.empty() &&
-          ShowsCaption(answer.front(), press.caption)) {
+          ShowsCaption(answer.front(), wind, press.caption)) {
         shown = true;
         break;
       }
@@ -282,20 +284,42 @@ int main(int argc, char** argv) {
     std::printf("tmux not found: the interactive measurements need it (apt-get install tmux)\n");
     return 0;
   }
-  std::vector<std::string> programs(argv + 1, argv + argc);
+  std::vector<ConsoleSize> sizes;
+  std::vector<std::string> programs;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    ConsoleSize size;
+    char end = 0;
+    if (argument == "--size" && i + 1 < argc &&
+        std::sscanf(argv[i + 1], "%dx%d%c", &size.width, &size.height, &end) == 2 &&
+        size.width > 0 && size.height > 0) {
+      sizes.push_back(size);
+      ++i;
+    } else if (argument == "--size") {
+      std::fprintf(stderr, "interactive_bench: --size needs WxH, such as 300x90\n");
+      return 2;
+    } else {
+      programs.push_back(argument);
+    }
+  }
+  if (sizes.empty()) {
+    sizes = {kReferenceGrid, ConsoleSize{300, 90}};
+  }
   if (programs.empty()) {
     programs.push_back(TERMFLAG_PATH);
   }
-  for (const std::string& program : programs) {
-    std::printf("%s\n", program.c_str());
-    TmuxSession tmux(kScreenWidth, kScreenHeight, {program});
-    if (!tmux.WaitForText("Frame: ")) {
-      std::printf("  did not start\n");
-      continue;
+  for (const ConsoleSize& size : sizes) {
+    for (const std::string& program : programs) {
+      std::printf("%s in %d x %d\n", program.c_str(), size.width, size.height);
+      TmuxSession tmux(size.width, size.height, {program});
+      if (!tmux.WaitForText("Frame: ")) {
+        std::printf("  did not start\n");
+        continue;
+      }
+      IdleCpu(tmux, "untouched");
+      Latency(tmux, ScreenLayoutFor(size.width, size.height));
+      IdleCpu(tmux, "after the latency trials");
     }
-    IdleCpu(tmux, "untouched");
-    Latency(tmux, kScreenHeight);
-    IdleCpu(tmux, "after the latency trials");
   }
   return 0;
 }

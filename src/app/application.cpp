@@ -1,6 +1,7 @@
 #include "app/application.h"
 
-#include "app/control_panel_layout.h"
+#include <algorithm>
+
 #include "app/frame_period.h"
 #include "app/segment_drawing.h"
 #include "base/fixed_text.h"
@@ -18,42 +19,38 @@ constexpr uint16_t kCounterAttribute = 8;
 constexpr uint16_t kBannerAttribute = 14;
 constexpr uint16_t kInstructionAttribute = 7;
 
-struct OverlayText {
-  int32_t row;
-  int32_t column;
-  uint16_t attribute;
-  const char* text;
-};
-
-// The instruction lines keep their spaces: the continuation lines line up with the text after
-// "Instructions: ".
-constexpr OverlayText kOverlayTexts[] = {
-    {0, 0, kBannerAttribute, "3D Graphics and physics engine rendered to text console."},
-    {1, 0, kBannerAttribute, "Source code: the termflag repository (see README.md)."},
-    {4, 1, kInstructionAttribute,
-     "Instructions: Use the mouse to move sliders and adjust settings. "},
-    {5, 1, kInstructionAttribute, "              Click and drag the ball to move it. "},
-    {6, 1, kInstructionAttribute, "              Click and drag away from the ball to rotate it. "},
-};
+uint16_t TextAttribute(OverlayText::Kind kind) {
+  return kind == OverlayText::Kind::kBanner ? kBannerAttribute : kInstructionAttribute;
+}
 
 bool IsQuitKey(const ConsoleEvent& event) {
   return event.kind == ConsoleEvent::Kind::kKey &&
          (event.key.character == 'q' || event.key.character == 'Q');
 }
 
+// The counter's number wraps instead of overflowing after 2^31 passes (about two years at 30
+// passes a second).
+int32_t Wrapped(int64_t number) {
+  return static_cast<int32_t>(static_cast<uint32_t>(number));
+}
+
 }  // namespace
 
-// The ball starts on its cell of the layout: view x and y are cells right of and above the
-// screen's middle cell.
-Application::Application(ConsoleDevice& device)
-    : screen(device, kScreenWidth, kScreenHeight),
-      panel(kScreenWidth, kScreenHeight),
-      scene(kBallStartColumn - kScreenWidth / 2, kScreenHeight / 2 - kBallStartRow) {}
+Application::Application(ConsoleDevice& device, GridStorage* cells)
+    : screen(device, kReferenceGrid, kGridBounds, cells),
+      layout(ScreenLayoutFor(screen.Width(), screen.Height())),
+      panel(layout),
+      scene(kBallStartX, kBallStartY) {}
 
 void Application::Run(FramePause& pause) {
   for (;;) {
     RunPass();
-    pause.Wait(kFramePeriodMilliseconds);
+    const FramePause::Clock::time_point end =
+        FramePause::Clock::now() + std::chrono::milliseconds(kFramePeriodMilliseconds);
+    while (!pause.WaitUntil(end)) {
+      TakeInput();
+      ShowAgain();
+    }
     TakeInput();
     if (quitRequested) {
       return;
@@ -63,13 +60,17 @@ void Application::Run(FramePause& pause) {
 
 void Application::RunPass() {
   scene.Turn(panel.TakeRotateMoves());
-  scene.MoveBall(panel.TakeBallMoves());
-  panel.KeepBallAreaOver(scene.BallX(), scene.BallY());
+  scene.MoveBall(panel.TakeBallMoves(), layout.scene.scale);
+  panel.KeepBallAreaOver(scene.BallX(), scene.BallY(), layout.scene);
   scene.Advance(panel.Settings());
-  ComposeFrame();
+  ComposeFrame(frameNumber);
   screen.Present();
-  // Wraps instead of overflowing after 2^31 passes (about two years at 30 passes a second).
-  frameNumber = static_cast<int32_t>(static_cast<uint32_t>(frameNumber) + 1u);
+  frameNumber = Wrapped(int64_t{frameNumber} + 1);
+}
+
+void Application::ShowAgain() {
+  ComposeFrame(Wrapped(int64_t{frameNumber} - 1));
+  screen.Present();
 }
 
 void Application::TakeInput() {
@@ -78,23 +79,45 @@ void Application::TakeInput() {
     if (IsQuitKey(event)) {
       quitRequested = true;
     }
+    if (event.kind == ConsoleEvent::Kind::kResize) {
+      Resize(event.width, event.height);
+    }
     panel.Dispatch(event);
   }
 }
 
+// The scene keeps its place in view space; where that is on the grid, and the controls' places,
+// come from the new layout, and the ball's area goes where the ball now is.
+void Application::Resize(int32_t consoleWidth, int32_t consoleHeight) {
+  if (!screen.Resize(ConsoleSize{consoleWidth, consoleHeight})) {
+    return;
+  }
+  layout = ScreenLayoutFor(screen.Width(), screen.Height());
+  panel.Place(layout);
+  panel.KeepBallAreaOver(scene.BallX(), scene.BallY(), layout.scene);
+}
+
 // Later writes cover earlier ones: the pole covers the ball, the flag the pole, the controls the
 // scene, and the counter and the texts everything.
-void Application::ComposeFrame() {
+void Application::ComposeFrame(int32_t counter) {
   screen.Clear(' ', kClearAttribute);
-  DrawSegments(screen, scene.BallSegments(), '.', kBallAttribute, SegmentCull::kFarSide);
-  DrawSegments(screen, scene.PoleSegments(), 'o', kPoleAttribute, SegmentCull::kDrawAll);
-  DrawSegments(screen, scene.FlagSegments(), '*', kFlagAttribute, SegmentCull::kDrawAll);
+  DrawSegments(screen, layout.scene, scene.BallSegments(), '.', kBallAttribute,
+               SegmentCull::kFarSide);
+  DrawSegments(screen, layout.scene, scene.PoleSegments(), 'o', kPoleAttribute,
+               SegmentCull::kDrawAll);
+  DrawSegments(screen, layout.scene, scene.FlagSegments(), '*', kFlagAttribute,
+               SegmentCull::kDrawAll);
   panel.Draw(screen);
-  char counter[32];
-  FixedText(counter, sizeof counter).Append("Frame: ").AppendDecimal(frameNumber);
-  screen.DrawText(counter, screen.Width() - 14, screen.Height() - 3, kCounterAttribute);
-  for (const OverlayText& overlay : kOverlayTexts) {
-    screen.DrawText(overlay.text, overlay.column, overlay.row, overlay.attribute);
+  char text[32];
+  const FixedText counterText = FixedText(text, sizeof text).Append("Frame: ").AppendDecimal(counter);
+  // The layout's place holds seven digits, almost four days of passes; a longer number moves left
+  // rather than run on into the next row.
+  const int32_t counterColumn = std::min(
+      layout.counterColumn, layout.width - static_cast<int32_t>(counterText.Length()));
+  screen.DrawText(text, counterColumn, layout.counterRow, kCounterAttribute);
+  for (int32_t i = 0; i < layout.textCount; ++i) {
+    const OverlayText& overlay = layout.texts[i];
+    screen.DrawText(overlay.text, overlay.column, overlay.row, TextAttribute(overlay.kind));
   }
 }
 

@@ -5,41 +5,51 @@
 
 #include "app/control_panel.h"
 #include "app/scene.h"
+#include "app/screen_layout.h"
 #include "console/console_event.h"
 #include "console/console_screen.h"
+#include "console/grid_storage.h"
 
 namespace termflag {
 
 class ConsoleDevice;
 class FramePause;
 
-// The program above the console: a 100 x 60 screen on a device, the control panel and the scene.
-// A pass takes the drags to the scene, advances it, and composes and presents the frame; the input
-// is taken apart from the pass, so that the interactive loop can read it just before the pass that
-// shows it. Headless users (the tests, the replay tool, the benchmarks) run RunPass then TakeInput,
-// pass after pass, without pausing: the input pass N takes is what waits after it presented.
+// The program above the console: a screen on a device, laid out for its size, the control panel
+// and the scene. A pass takes the drags to the scene, advances it, and composes and presents the
+// frame; the input is taken apart from the pass, so that the interactive loop can read it just
+// before the pass that shows it. Headless users (the tests, the replay tool, the benchmarks) run
+// RunPass then TakeInput, pass after pass, without pausing: the input pass N takes is what waits
+// after it presented, and a resize among it lays out the frames from pass N + 1 on.
 class Application {
  public:
-  // Opens the device as the screen and sets everything up for the first pass.
-  explicit Application(ConsoleDevice& device);
+  // Opens the device as the screen, asking for the reference grid's size and taking the size the
+  // console has, and sets everything up for the first pass. The screen's cells are in storage
+  // where one is given (the soak's guard), which must outlive the application.
+  explicit Application(ConsoleDevice& device, GridStorage* cells = nullptr);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
   // The interactive program: for ever a pass, the frame period's pause, and the input waiting
-  // then. Returns once the user has pressed q.
+  // then. When the pause ends early because the console changed, the input is taken and the same
+  // frame shown again, at the console's new size, before the pause goes on to its end. Returns
+  // once the user has pressed q.
   void Run(FramePause& pause);
 
   // One pass: the drags taken since the last pass given to the scene, the scene advanced, the
   // frame composed and presented.
   void RunPass();
-  // Takes the input events waiting now: mouse events go to the controls, and the key q or Q asks
-  // the program to end. Other keys are ignored.
+  // Takes the input events waiting now: a resize lays the screen out for the console's new size,
+  // mouse events go to the controls, and the key q or Q asks the program to end. Other keys are
+  // ignored.
   void TakeInput();
+  // Composes and presents the last pass's frame again, as the screen is laid out now; the scene
+  // does not move and the counter shows what it showed. After the first pass.
+  void ShowAgain();
   bool QuitRequested() const { return quitRequested; }
 
   const ConsoleScreen& Screen() const { return screen; }
-  // For the soak's guard, which moves the grid between guard cells.
-  ConsoleScreen& Screen() { return screen; }
+  const ScreenLayout& Layout() const { return layout; }
   const ControlPanel& Panel() const { return panel; }
   const Scene& GetScene() const { return scene; }
   Scene& GetScene() { return scene; }
@@ -47,9 +57,11 @@ class Application {
   int32_t FrameNumber() const { return frameNumber; }
 
  private:
-  void ComposeFrame();
+  void Resize(int32_t consoleWidth, int32_t consoleHeight);
+  void ComposeFrame(int32_t counter);
 
   ConsoleScreen screen;
+  ScreenLayout layout;
   ControlPanel panel;
   Scene scene;
   int32_t frameNumber = 0;

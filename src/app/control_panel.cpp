@@ -6,27 +6,39 @@ namespace termflag {
 
 namespace {
 
-SliderWidget MakeSlider(SliderIndex index, int32_t screenHeight) {
-  const SliderLayout& layout = kSliderLayouts[index];
-  SliderWidget slider(kSliderColumn, SliderCaptionRow(layout, screenHeight), kSliderWidth,
-                      kSliderHeight, layout.caption, layout.minValue, layout.maxValue);
-  slider.SetValue(layout.startValue);
+SliderWidget MakeSlider(SliderIndex index, const ScreenLayout& layout) {
+  const SliderSpec& spec = kSliderSpecs[index];
+  const SliderPlace& place = layout.sliders[index];
+  SliderWidget slider(place.column, place.captionRow, kSliderWidth, kSliderHeight, spec.caption,
+                      spec.minValue, spec.maxValue);
+  slider.SetValue(spec.startValue);
   return slider;
 }
 
 }  // namespace
 
 // The ball's area starts at (0, 0): every pass centres it on the ball before any input is read.
-ControlPanel::ControlPanel(int32_t width, int32_t height)
-    : rotateArea(0, 0, width, height),
-      ballArea(0, 0, kBallAreaWidth, kBallAreaHeight),
-      sliders{MakeSlider(kWindSlider, height), MakeSlider(kGravitySlider, height),
-              MakeSlider(kSpringSlider, height), MakeSlider(kDragSlider, height),
-              MakeSlider(kTurbulenceSlider, height)} {
+ControlPanel::ControlPanel(const ScreenLayout& layout)
+    : rotateArea(0, 0, layout.width, layout.height),
+      ballArea(0, 0, layout.ballAreaSize, layout.ballAreaSize),
+      sliders{MakeSlider(kWindSlider, layout), MakeSlider(kGravitySlider, layout),
+              MakeSlider(kSpringSlider, layout), MakeSlider(kDragSlider, layout),
+              MakeSlider(kTurbulenceSlider, layout)} {
   widgets.AddWidget(rotateArea);
   widgets.AddWidget(ballArea);
   for (SliderWidget& slider : sliders) {
     widgets.AddWidget(slider);
+  }
+}
+
+void ControlPanel::Place(const ScreenLayout& layout) {
+  rotateArea.SetSize(layout.width, layout.height);
+  ballArea.SetSize(layout.ballAreaSize, layout.ballAreaSize);
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    sliders[i].Move(layout.sliders[i].column, layout.sliders[i].captionRow);
+  }
+  for (int32_t i = 0; i < widgets.WidgetCount(); ++i) {
+    widgets.WidgetAtIndex(i)->ForgetPointer();
   }
 }
 
@@ -40,17 +52,15 @@ SliderSettings ControlPanel::Settings() const {
   return settings;
 }
 
-// The ball's centre cell is (screen centre column + ballX, screen centre row - ballY); the area's
+// The ball's centre cell is (centre column + ballX * scale, centre row - ballY * scale); the area's
 // top-left lies half its size up and to the left of that, all in whole cells. The sums are formed
 // in double and truncated toward zero; the ball can be dragged arbitrarily far, so they saturate
 // rather than overflow the conversion.
-void ControlPanel::KeepBallAreaOver(double ballX, double ballY) {
+void ControlPanel::KeepBallAreaOver(double ballX, double ballY, const SceneView& view) {
   const int32_t halfAreaWidth = ballArea.Width() / 2;
-  const int32_t centreColumn = rotateArea.Width() / 2;
-  const int32_t centreRow = rotateArea.Height() / 2;
   const int32_t halfAreaHeight = ballArea.Height() / 2;
-  ballArea.MoveTo(TruncateToInt32(ballX - halfAreaWidth + centreColumn),
-                  TruncateToInt32(centreRow - (halfAreaHeight + ballY)));
+  ballArea.MoveTo(TruncateToInt32(ballX * view.scale - halfAreaWidth + view.centreColumn),
+                  TruncateToInt32(view.centreRow - (halfAreaHeight + ballY * view.scale)));
 }
 
 }  // namespace termflag

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-#include "app/control_panel_layout.h"
+#include "app/scene_view.h"
+#include "app/screen_layout.h"
 #include "app/slider_settings.h"
 #include "console/console_event.h"
 #include "widgets/drag_moves.h"
@@ -14,15 +15,15 @@ namespace termflag {
 
 class ConsoleScreen;
 
-// The program's controls, laid out by control_panel_layout.h: a drag area over the whole screen
-// that turns the view, a 12 x 12 one kept over the ball that moves it, and the five sliders. They
+// The program's controls, where the screen's layout puts them: a drag area over the whole screen
+// that turns the view, a square one kept over the ball that moves it, and the five sliders. They
 // are registered in that order, so a press goes to a slider before the ball and to the ball before
 // the view (the hit test searches from the last-registered widget back), and the sliders draw from
 // the bottom one up. The widget list refers to the widgets held here, so a panel stays where it was
 // made.
 class ControlPanel {
  public:
-  ControlPanel(int32_t screenWidth, int32_t screenHeight);
+  explicit ControlPanel(const ScreenLayout& layout);
   ControlPanel(const ControlPanel&) = delete;
   ControlPanel& operator=(const ControlPanel&) = delete;
 
@@ -30,9 +31,11 @@ class ControlPanel {
   // The drags recorded on each area since they were last taken.
   DragMoves TakeRotateMoves() { return rotateArea.TakeMoves(); }
   DragMoves TakeBallMoves() { return ballArea.TakeMoves(); }
-  // Centres the ball's drag area on the cell of the ball's centre, given in view space (cells from
-  // the screen's middle cell, y upwards).
-  void KeepBallAreaOver(double ballX, double ballY);
+  // Takes another layout's places and sizes, after a resize: every slider keeps its value, and a
+  // drag under way goes on from the pointer's next cell on the new grid.
+  void Place(const ScreenLayout& layout);
+  // Centres the ball's drag area on the cell of the ball's centre, given in view space.
+  void KeepBallAreaOver(double ballX, double ballY, const SceneView& view);
 
   // Mouse events become drags on the widget they press; other events are ignored.
   void Dispatch(const ConsoleEvent& event) { widgets.Dispatch(event); }
@@ -44,7 +47,7 @@ class ControlPanel {
   const WidgetList& Widgets() const { return widgets; }
 
  private:
-  // The whole screen, and never moved: the screen's size is its size.
+  // The whole screen: the screen's size is its size.
   Widget rotateArea;
   Widget ballArea;
   SliderWidget sliders[kSliderCount];

@@ -11,7 +11,7 @@ namespace {
 
 // One cell of mouse movement turns the scene by this many radians.
 constexpr double kRadiansPerCell = 0.1;
-// Model units to cells: the unit ball is drawn 10 cells in radius.
+// Model units to view space: the unit ball is 10 units in radius.
 constexpr double kViewScale = 10.0;
 // The lower attachment point lies this fraction of the way from the pole's top to its foot, so the
 // flag hangs along the pole's upper 70 percent.
@@ -41,12 +41,12 @@ void Scene::Turn(const DragMoves& moves) {
   }
 }
 
-void Scene::MoveBall(const DragMoves& moves) {
+void Scene::MoveBall(const DragMoves& moves, double scale) {
   viewMoved = viewMoved || moves.Count() > 0;
   for (const DragMove& move : moves) {
     // Rows grow downwards, view y grows upwards.
-    ballY = ballY - move.dy;
-    ballX = ballX + move.dx;
+    ballY = ballY - move.dy / scale;
+    ballX = ballX + move.dx / scale;
   }
 }
 
@@ -68,8 +68,8 @@ void Scene::Advance(const SliderSettings& settings) {
   lastBottom = flagBottom;
 }
 
-// Model points are turned about Z first, then about X, then scaled to cells and moved to the
-// ball's place; the ball's centre always lies at depth 0.
+// Model points are turned about Z first, then about X, then scaled to view space and moved to
+// the ball's place; the ball's centre always lies at depth 0.
 void Scene::TransformBallAndPole() {
   viewMoved = false;
   const Matrix4 viewTransform = Translation(ballX, ballY, 0)
@@ -115,8 +115,8 @@ void Scene::ApplySettings(const SliderSettings& settings) {
 
 // Sampled once a pass, from where the last pass left the particles and at the time the pass
 // starts; the angles hold through the pass's sub-steps. Each particle samples the noise at its own
-// place, 0.2 lattice units to a cell: neighbours of the flag, 14/3 cells apart, sample about one
-// lattice cell apart, so their gusts are related but not alike. The time terms slide the field
+// place, 0.2 lattice units to a unit of view space: neighbours of the flag, 14/3 units apart,
+// sample about one lattice cell apart, so their gusts are related but not alike. The time terms slide the field
 // along x and z by 0.1 lattice units a second, so that the gusts drift through the cloth even
 // while it hangs still. Times 2 pi, the noise's [0, 1] becomes a whole turn of the gust's
 // direction.

@@ -14,8 +14,8 @@
 
 namespace termflag {
 
-// What the program shows, in view space (cells from the screen's middle cell, x to the right, y
-// upwards, z away from the viewer): the wireframe ball, the pole standing on it, and the cloth flag
+// What the program shows, in view space (scene_view.h: x to the right, y upwards, z away from the
+// viewer, in the units of the grid the scene was drawn for): the wireframe ball, the pole standing on it, and the cloth flag
 // hanging from the pole, simulated where it is drawn. Drags turn the view and move the ball; once a
 // pass Advance brings everything to the pass's place and time.
 class Scene {
@@ -33,8 +33,8 @@ class Scene {
   // Each cell a drag moves turns the view by 0.1 radian: a vertical movement about X, a horizontal
   // one about Z.
   void Turn(const DragMoves& moves);
-  // The ball follows a drag cell for cell.
-  void MoveBall(const DragMoves& moves);
+  // The ball follows a drag: each cell the pointer moves is 1 / scale units of view space.
+  void MoveBall(const DragMoves& moves, double scale);
   // One pass: the ball and the pole in view space, the pole's attachment points, the flag made on
   // the first pass, the settings given to its world, the gusts' directions for the pass, and 60
   // sub-steps with the flag's pole-side edge moved along with the pole.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/scene_view.h"
 #include "math3d/vector4.h"
 
 namespace termflag {
@@ -17,10 +18,10 @@ enum class SegmentCull : uint8_t {
 };
 
 // Draws view-space segments, points 2k and 2k + 1 the ends of segment k, onto the screen: each
-// point projected orthographically about the screen's middle cell (x to the right, y upwards,
+// point projected orthographically onto the grid as the view places it (x to the right, y upwards,
 // depth dropped) and the pair joined by a line of glyph in attribute. A segment with an end that no
 // cell coordinate can hold (a cloth driven unstable gets there) is not drawn.
-void DrawSegments(ConsoleScreen& screen, const std::vector<Vector4>& points, char glyph,
-                  uint16_t attribute, SegmentCull cull);
+void DrawSegments(ConsoleScreen& screen, const SceneView& view, const std::vector<Vector4>& points,
+                  char glyph, uint16_t attribute, SegmentCull cull);
 
 }  // namespace termflag

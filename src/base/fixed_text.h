@@ -39,6 +39,8 @@ class FixedText {
     return *this;
   }
 
+  size_t Length() const { return length; }
+
  private:
   void Put(char c) {
     if (length + 1 < capacity) {

@@ -3,27 +3,64 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "console/clipped_line.h"
 
 namespace termflag {
 
-ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height)
-    : device(device), width(width), height(height) {
+ConsoleScreen::ConsoleScreen(ConsoleDevice& device, ConsoleSize preferred, GridBounds bounds,
+                             GridStorage* storage)
+    : device(device),
+      bounds(bounds),
+      storage(storage),
+      width(preferred.width),
+      height(preferred.height) {
   // A negative cell count fails as an array allocation of that length would, instead of leaving a
   // grid smaller than width x height.
   if (CellCount() < 0) {
     throw std::bad_array_new_length();
   }
-  const ConsoleSize size = device.Open(ConsoleSize{width, height});
-  this->width = size.width;
-  this->height = size.height;
+  const ConsoleSize size = BoundedSize(device.Open(preferred), bounds);
+  width = size.width;
+  height = size.height;
+  Allocate();
+}
+
+ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height)
+    : ConsoleScreen(device, ConsoleSize{width, height},
+                    GridBounds{{0, 0},
+                               {std::numeric_limits<int32_t>::max(),
+                                std::numeric_limits<int32_t>::max()}}) {}
+
+ConsoleSize BoundedSize(ConsoleSize console, const GridBounds& bounds) {
+  return ConsoleSize{std::clamp(console.width, bounds.smallest.width, bounds.largest.width),
+                     std::clamp(console.height, bounds.smallest.height, bounds.largest.height)};
+}
+
+void ConsoleScreen::Allocate() {
   const int64_t count = CellCount();
   if (count < 0) {
     throw std::bad_array_new_length();
   }
-  cells = std::make_unique<ConsoleCell[]>(static_cast<size_t>(count));
+  if (storage != nullptr) {
+    cells = storage->Provide(static_cast<size_t>(count));
+  } else {
+    ownCells = std::make_unique<ConsoleCell[]>(static_cast<size_t>(count));
+    cells = ownCells.get();
+  }
+}
+
+bool ConsoleScreen::Resize(ConsoleSize console) {
+  const ConsoleSize size = BoundedSize(console, bounds);
+  if (size.width == width && size.height == height) {
+    return false;
+  }
+  width = size.width;
+  height = size.height;
+  Allocate();
+  return true;
 }
 
 // Whole cells, copied in blocks that double each time: a dozen block copies instead of a store per
@@ -79,7 +116,7 @@ void ConsoleScreen::SetCursorPosition(int32_t x, int32_t y) {
 }
 
 void ConsoleScreen::Present() {
-  device.Present(GridView{cells.get(), width, height, cursorX, cursorY});
+  device.Present(GridView{cells, width, height, cursorX, cursorY});
 }
 
 void ConsoleScreen::TakeInput(std::vector<ConsoleEvent>& events) {

@@ -7,16 +7,30 @@
 #include "console/console_cell.h"
 #include "console/console_device.h"
 #include "console/console_event.h"
+#include "console/grid_storage.h"
 
 namespace termflag {
+
+// The sizes a grid may take: it follows its console's size, each side clamped to these.
+struct GridBounds {
+  ConsoleSize smallest;
+  ConsoleSize largest;
+};
+
+// The grid's size for a console of that size.
+ConsoleSize BoundedSize(ConsoleSize console, const GridBounds& bounds);
 
 // The frame is composed here, in a grid of width x height cells, and shown through the device in
 // one piece per frame. Drawing is plain memory and silently clipped to the grid; only the
 // constructor, Present and TakeInput talk to the device.
 class ConsoleScreen {
  public:
-  // Opens the device, asking for a console of width x height cells; the grid takes the size the
-  // device says the console has. The device must outlive the screen.
+  // Opens the device, asking for a console of `preferred` cells; the grid takes the size the
+  // device says the console has, within the bounds. Its cells are in storage where one is given,
+  // else in an array of the screen's own. The device and the storage must outlive the screen.
+  ConsoleScreen(ConsoleDevice& device, ConsoleSize preferred, GridBounds bounds,
+                GridStorage* storage = nullptr);
+  // A grid as large as the console, whatever size that is.
   ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height);
   ConsoleScreen(const ConsoleScreen&) = delete;
   ConsoleScreen& operator=(const ConsoleScreen&) = delete;
@@ -35,22 +49,27 @@ class ConsoleScreen {
   // 16-bit: larger values wrap as the console would take them.
   void SetCursorPosition(int32_t x, int32_t y);
 
+  // The console is now `console` cells: the grid follows within its bounds. Returns whether the
+  // grid's size changed; its cells are then all 0 until drawn.
+  bool Resize(ConsoleSize console);
+
   // Shows the grid as it stands; it keeps its cells until the next Clear.
   void Present();
   // Replaces events with the input events waiting now.
   void TakeInput(std::vector<ConsoleEvent>& events);
 
  private:
-  // The soak's guard moves the grid between guard cells, to see writes just outside it.
-  friend class GridGuard;
-
+  void Allocate();
   int64_t Index(int32_t x, int32_t y) const { return int64_t{y} * width + x; }
   int64_t CellCount() const { return int64_t{width} * height; }
 
   ConsoleDevice& device;
+  GridBounds bounds;
+  GridStorage* storage;
   int32_t width;
   int32_t height;
-  std::unique_ptr<ConsoleCell[]> cells;  // row-major: cell (x, y) is cells[y * width + x]
+  std::unique_ptr<ConsoleCell[]> ownCells;  // the cells where no storage was given
+  ConsoleCell* cells = nullptr;             // row-major: cell (x, y) is cells[y * width + x]
   int32_t cursorX = 0;
   int32_t cursorY = 0;
 };

@@ -9,7 +9,7 @@ ConsoleSize MemoryConsoleDevice::Open(ConsoleSize preferred) {
   openWidth = preferred.width;
   openHeight = preferred.height;
   ++openCalls;
-  return preferred;
+  return size.width > 0 && size.height > 0 ? size : preferred;
 }
 
 void MemoryConsoleDevice::Present(const GridView& grid) {

@@ -15,12 +15,19 @@ namespace termflag {
 // caller queues. Tests, the headless replay tool and the benchmarks run the program on it.
 class MemoryConsoleDevice : public ConsoleDevice {
  public:
-  // Records what was asked; the console is as large as asked.
+  // The console is as large as asked, or, where `size` is set, that large.
+  MemoryConsoleDevice() = default;
+  explicit MemoryConsoleDevice(ConsoleSize size) : size(size) {}
+
+  // Records what was asked, and returns the console's size.
   ConsoleSize Open(ConsoleSize preferred) override;
   void Present(const GridView& grid) override;
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 
-  // Served oldest first, all of them at the next TakeInput.
+  // The console's size; 0 x 0 for as large as Open asks.
+  ConsoleSize size;
+  // Served oldest first, all of them at the next TakeInput. A change of the console's size is a
+  // resize event queued here.
   std::deque<ConsoleEvent> input;
   // Long runs turn keeping off and watch onPresent instead, rather than keep every frame.
   bool keepFrames = true;

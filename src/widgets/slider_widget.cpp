@@ -49,6 +49,11 @@ void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
   handleX = ClampToInt32(column);
 }
 
+void SliderWidget::Move(int32_t left, int32_t top) {
+  handleX = ClampToInt32(int64_t{handleX} - X() + left);
+  MoveTo(left, top);
+}
+
 void SliderWidget::Draw(ConsoleScreen& screen) {
   FixedText(captionText, sizeof captionText)
       .Append(label.c_str())

@@ -22,6 +22,8 @@ class SliderWidget : public Widget {
   // Moves the handle to the pointer column of the previous event, so it trails the pointer by one
   // event; dx and dy are not used.
   void OnDrag(int32_t dx, int32_t dy) override;
+  // Moves the slider, its handle with it, so that its value stays as it was.
+  void Move(int32_t left, int32_t top);
   void Draw(ConsoleScreen& screen) override;
 
   const std::string& Label() const { return label; }

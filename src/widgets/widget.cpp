@@ -11,12 +11,13 @@ void Widget::BeginDrag(int32_t pointerX, int32_t pointerY) {
   lastX = pointerX;
   lastY = pointerY;
   dragging = true;
+  pointerKnown = true;
 }
 
 // OnDrag gets every movement itself, also once the record is full: a slider's handle follows the
 // pointer through it.
 void Widget::TrackMouse(int32_t pointerX, int32_t pointerY) {
-  if (dragging) {
+  if (dragging && pointerKnown) {
     const DragMove move{ClampToInt32(int64_t{pointerX} - lastX),
                         ClampToInt32(int64_t{pointerY} - lastY)};
     moves.Record(move);
@@ -24,6 +25,7 @@ void Widget::TrackMouse(int32_t pointerX, int32_t pointerY) {
   }
   lastX = pointerX;
   lastY = pointerY;
+  pointerKnown = true;
 }
 
 void Widget::EndDrag(int32_t pointerX, int32_t pointerY) {
@@ -41,6 +43,11 @@ DragMoves Widget::TakeMoves() {
 void Widget::MoveTo(int32_t left, int32_t top) {
   x = left;
   y = top;
+}
+
+void Widget::SetSize(int32_t newWidth, int32_t newHeight) {
+  width = newWidth;
+  height = newHeight;
 }
 
 }  // namespace termflag

@@ -21,6 +21,10 @@ class Widget {
   // still sees the previous position in LastX() and LastY().
   void TrackMouse(int32_t pointerX, int32_t pointerY);
   void EndDrag(int32_t pointerX, int32_t pointerY);
+  // The pointer's last cell no longer means anything (the grid changed size under it): a drag goes
+  // on from wherever the next event finds the pointer, which records no movement and calls no
+  // OnDrag.
+  void ForgetPointer() { pointerKnown = false; }
 
   virtual void OnDrag(int32_t /*dx*/, int32_t /*dy*/) {}
   virtual void Draw(ConsoleScreen& /*screen*/) {}
@@ -34,6 +38,7 @@ class Widget {
   int32_t Width() const { return width; }
   int32_t Height() const { return height; }
   void MoveTo(int32_t left, int32_t top);
+  void SetSize(int32_t newWidth, int32_t newHeight);
 
   bool Dragging() const { return dragging; }
   // The pointer at the last BeginDrag, TrackMouse or EndDrag.
@@ -44,6 +49,7 @@ class Widget {
   int32_t lastX = 0;
   int32_t lastY = 0;
   bool dragging = false;
+  bool pointerKnown = false;
   int32_t x;
   int32_t y;
   int32_t width;

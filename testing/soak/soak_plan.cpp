@@ -9,26 +9,10 @@
 
 namespace termflag {
 
-namespace {
-
-// Where the program puts a slider and its handle at the start, as a panel of its own shows it.
-SoakSlider FromLayout(SliderIndex index) {
-  static const ControlPanel panel(kScreenWidth, kScreenHeight);
-  const SliderLayout& layout = kSliderLayouts[index];
-  return {layout.caption, SliderCaptionRow(layout, kScreenHeight), layout.minValue, layout.maxValue,
-          panel.Slider(index).HandleX()};
-}
-
-}  // namespace
-
-const SoakSlider kSoakSliders[kSoakSliderCount] = {
-    FromLayout(kWindSlider), FromLayout(kGravitySlider),    FromLayout(kSpringSlider),
-    FromLayout(kDragSlider), FromLayout(kTurbulenceSlider),
-};
-
 int32_t SliderValueAt(const SoakSlider& slider, int32_t handleColumn) {
-  const double fraction = (handleColumn - kSliderHandleFirst) /
-                          static_cast<double>(kSliderHandleLast - kSliderHandleFirst);
+  const int32_t first = slider.place.HandleFirst();
+  const double fraction =
+      (handleColumn - first) / static_cast<double>(slider.place.HandleLast() - first);
   return static_cast<int32_t>((slider.maxValue - slider.minValue) * fraction + slider.minValue);
 }
 
@@ -37,20 +21,15 @@ namespace {
 constexpr int32_t kCoordinateMin = -32768;
 constexpr int32_t kCoordinateMax = 32767;
 
-// The sliders' hit rectangles take in their right and bottom edges: together they answer from the
-// top one's caption row to two rows below the bottom one's.
-constexpr int32_t kSliderHitRight = kSliderColumn + kSliderWidth;
-constexpr int32_t kSlidersTop = SliderCaptionRow(kSliderLayouts[kTurbulenceSlider], kScreenHeight);
-constexpr int32_t kSlidersBottom =
-    SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight) + kSliderHeight;
-
-// The ball's drag area reaches this far from its centre cell on every side.
-constexpr int32_t kBallReach = kBallAreaWidth / 2;
-// Where a drag puts the ball down: its centre in the grid, its drag area clear of the sliders.
-constexpr int32_t kBallLeft = 35;
-constexpr int32_t kBallRight = 90;
-constexpr int32_t kBallTop = 8;
-constexpr int32_t kBallBottom = 52;
+// Where the program puts each slider and its handle at the start, as a panel of its own shows it.
+void FindSliders(const ScreenLayout& layout, SoakSlider (&sliders)[kSoakSliderCount]) {
+  const ControlPanel panel(layout);
+  for (int32_t i = 0; i < kSoakSliderCount; ++i) {
+    const SliderSpec& spec = kSliderSpecs[i];
+    sliders[i] = {spec.caption, layout.sliders[i], spec.minValue, spec.maxValue,
+                  panel.Slider(static_cast<SliderIndex>(i)).HandleX()};
+  }
+}
 
 constexpr int32_t kFloodRecords = 1000;
 // No episode spans more passes than this; its checkpoint is the pass after it.
@@ -68,7 +47,7 @@ struct SliderTarget {
 
 class SoakPlanner {
  public:
-  SoakPlanner(int64_t passCount, uint64_t seed);
+  SoakPlanner(int64_t passCount, uint64_t seed, ConsoleSize console);
   SoakPlan Build();
 
  private:
@@ -100,18 +79,51 @@ class SoakPlanner {
   std::mt19937_64 random;
   int64_t passes;
   SoakPlan plan;
+  int32_t width;
+  int32_t height;
+  // The sliders' hit rectangles take in their right and bottom edges: together they answer from
+  // the top one's caption row to two rows below the bottom one's.
+  int32_t sliderLeft;
+  int32_t sliderHitRight;
+  int32_t slidersTop;
+  int32_t slidersBottom;
+  // The ball's drag area reaches this far from its centre cell on every side.
+  int32_t ballReach;
+  // Where a drag puts the ball down: its drag area inside the grid, a few cells from its edges, and
+  // right of the sliders' columns.
+  int32_t ballLeft;
+  int32_t ballRight;
+  int32_t ballTop;
+  int32_t ballBottom;
   int32_t handles[kSoakSliderCount];
-  int32_t ballColumn = kBallStartColumn;
-  int32_t ballRow = kBallStartRow;
+  int32_t ballColumn;
+  int32_t ballRow;
   // Every slider with every column around its track, in a shuffled order that repeats.
   std::vector<SliderTarget> targets;
   size_t nextTarget = 0;
 };
 
-SoakPlanner::SoakPlanner(int64_t passCount, uint64_t seed) : random(seed), passes(passCount) {
+SoakPlanner::SoakPlanner(int64_t passCount, uint64_t seed, ConsoleSize console)
+    : random(seed), passes(passCount) {
+  plan.layout = ScreenLayoutFor(console.width, console.height);
+  FindSliders(plan.layout, plan.sliders);
+  const ScreenLayout& layout = plan.layout;
+  width = layout.width;
+  height = layout.height;
+  sliderLeft = layout.sliders[kWindSlider].column;
+  sliderHitRight = sliderLeft + kSliderWidth;
+  slidersTop = layout.sliders[kTurbulenceSlider].captionRow;
+  slidersBottom = layout.sliders[kWindSlider].captionRow + kSliderHeight;
+  ballReach = layout.ballAreaSize / 2;
+  ballLeft = sliderHitRight + 5 + ballReach;
+  ballRight = width - 4 - ballReach;
+  ballTop = 2 + ballReach;
+  ballBottom = height - 2 - ballReach;
+  ballColumn = layout.ballStartColumn;
+  ballRow = layout.ballStartRow;
   for (int32_t s = 0; s < kSoakSliderCount; ++s) {
-    handles[s] = kSoakSliders[s].startColumn;
-    for (int32_t column = kSliderColumn - 3; column <= kSliderHitRight + 2; ++column) {
+    handles[s] = plan.sliders[s].startColumn;
+    for (int32_t column = sliderLeft - 3; column <= sliderHitRight + 2; ++column) {
       targets.push_back({s, column});
     }
     targets.push_back({s, kCoordinateMin});
@@ -154,10 +166,10 @@ uint32_t SoakPlanner::Released() {
 Point SoakPlanner::AnyPoint() {
   const int32_t kind = Uniform(0, 9);
   if (kind < 5) {
-    return {Uniform(0, kScreenWidth - 1), Uniform(0, kScreenHeight - 1)};
+    return {Uniform(0, width - 1), Uniform(0, height - 1)};
   }
   if (kind < 8) {
-    return {Uniform(-20, kScreenWidth + 20), Uniform(-20, kScreenHeight + 20)};
+    return {Uniform(-20, width + 20), Uniform(-20, height + 20)};
   }
   return FarPoint();
 }
@@ -173,17 +185,17 @@ Point SoakPlanner::FarPoint() {
     case 3:
       return {Uniform(kCoordinateMin, kCoordinateMax), kCoordinateMax};
     default:
-      return {Uniform(kScreenWidth, 3 * kScreenWidth), Uniform(-3 * kScreenHeight, -1)};
+      return {Uniform(width, 3 * width), Uniform(-3 * height, -1)};
   }
 }
 
 Point SoakPlanner::RotatePoint() {
   for (;;) {
-    const Point p{Uniform(0, kScreenWidth - 1), Uniform(0, kScreenHeight - 1)};
+    const Point p{Uniform(0, width - 1), Uniform(0, height - 1)};
     const bool onBall =
-        std::abs(p.x - ballColumn) <= kBallReach && std::abs(p.y - ballRow) <= kBallReach;
-    const bool onSlider = p.x >= kSliderColumn && p.x <= kSliderHitRight && p.y >= kSlidersTop &&
-                          p.y <= kSlidersBottom;
+        std::abs(p.x - ballColumn) <= ballReach && std::abs(p.y - ballRow) <= ballReach;
+    const bool onSlider = p.x >= sliderLeft && p.x <= sliderHitRight && p.y >= slidersTop &&
+                          p.y <= slidersBottom;
     if (!onBall && !onSlider) {
       return p;
     }
@@ -250,14 +262,14 @@ int64_t SoakPlanner::Episode(int64_t pass) {
 int64_t SoakPlanner::DragSlider(int64_t pass, bool flood) {
   const SliderTarget target = targets[nextTarget];
   nextTarget = (nextTarget + 1) % targets.size();
-  const SoakSlider& slider = kSoakSliders[target.slider];
-  Mouse(pass, {Uniform(kSliderColumn, kSliderHitRight), slider.row + Uniform(0, 2)}, kLeftButton);
+  const SliderPlace& place = plan.sliders[target.slider].place;
+  Mouse(pass, {Uniform(sliderLeft, sliderHitRight), place.captionRow + Uniform(0, 2)},
+        kLeftButton);
   const int64_t at = HeldMoves(pass, flood, kFloodRecords - 4, false);
-  const int32_t row = slider.row + 1;
-  Mouse(at, {target.column, row}, Held());
-  Mouse(at, {target.column, Uniform(0, kScreenHeight - 1)}, Held());
+  Mouse(at, {target.column, place.TrackRow()}, Held());
+  Mouse(at, {target.column, Uniform(0, height - 1)}, Held());
   Mouse(at, AnyPoint(), Released());
-  handles[target.slider] = std::clamp(target.column, kSliderHandleFirst, kSliderHandleLast);
+  handles[target.slider] = std::clamp(target.column, place.HandleFirst(), place.HandleLast());
   return at;
 }
 
@@ -266,7 +278,7 @@ int64_t SoakPlanner::DragBall(int64_t pass, bool flood) {
   Mouse(pass, {ballColumn, ballRow}, kLeftButton);
   const int64_t excursion = HeldMoves(pass, flood, kFloodRecords - 3, true);
   const int64_t at = flood ? excursion : excursion + 1;
-  const Point target{Uniform(kBallLeft, kBallRight), Uniform(kBallTop, kBallBottom)};
+  const Point target{Uniform(ballLeft, ballRight), Uniform(ballTop, ballBottom)};
   Mouse(at, target, Held());
   Mouse(at, target, Released());
   ballColumn = target.x;
@@ -323,8 +335,8 @@ SoakPlan SoakPlanner::Build() {
 
 }  // namespace
 
-SoakPlan BuildSoakPlan(int64_t passes, uint64_t seed) {
-  return SoakPlanner(passes, seed).Build();
+SoakPlan BuildSoakPlan(int64_t passes, uint64_t seed, ConsoleSize console) {
+  return SoakPlanner(passes, seed, console).Build();
 }
 
 }  // namespace termflag

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
+#include "console/console_device.h"
 #include "replay/replay_script.h"
 
 namespace termflag {
@@ -12,7 +13,7 @@ namespace termflag {
 // its handle stands for.
 struct SoakSlider {
   const char* label;
-  int32_t row;  // the caption's row; the track is the row below
+  SliderPlace place;
   int32_t minValue;
   int32_t maxValue;
   int32_t startColumn;  // the handle's column before any drag
@@ -20,7 +21,6 @@ struct SoakSlider {
 
 // In the control panel's order: Wind, Gravity, Spring Constant, Drag, Turbulence.
 constexpr int32_t kSoakSliderCount = kSliderCount;
-extern const SoakSlider kSoakSliders[kSoakSliderCount];
 
 // The value a slider's caption shows with its handle at that column.
 int32_t SliderValueAt(const SoakSlider& slider, int32_t handleColumn);
@@ -39,11 +39,14 @@ struct SoakCheckpoint {
 // records, all with their left button released before the next begins. Each drag is built so that
 // its outcome is known, and a checkpoint follows it.
 struct SoakPlan {
+  // The grid the session runs on, and its sliders as its layout places them.
+  ScreenLayout layout;
+  SoakSlider sliders[kSoakSliderCount];
   ReplayScript script;
   std::vector<SoakCheckpoint> checkpoints;  // in increasing pass order, all below the pass count
 };
 
-// The same passes and seed always give the same plan, on every platform.
-SoakPlan BuildSoakPlan(int64_t passes, uint64_t seed);
+// The same passes, seed and size always give the same plan, on every platform.
+SoakPlan BuildSoakPlan(int64_t passes, uint64_t seed, ConsoleSize console = kReferenceGrid);
 
 }  // namespace termflag

@@ -4,16 +4,13 @@
 #include <cctype>
 #include <cstdint>
 
+#include "app/screen_layout.h"
 #include "testing/terminal_model/frame_check.h"
 
 namespace termflag {
 
 namespace {
 
-constexpr int32_t kWidth = 100;
-constexpr int32_t kHeight = 60;
-constexpr int32_t kCounterColumn = 86;
-constexpr int32_t kCounterRow = 57;
 constexpr char kCounterText[] = "Frame: ";
 constexpr uint16_t kCounterAttribute = 8;
 constexpr uint16_t kClearAttribute = 15;
@@ -42,17 +39,21 @@ ConsoleCell Cell(char glyph, uint16_t attribute) {
 // scene glyph the screen shows there, if any, and the counter the number it shows. The frame check
 // then holds the whole screen to it, colours included.
 std::string FirstLayoutDifference(const TerminalModel& screen,
-                                  const std::vector<ConsoleCell>& reference) {
+                                  const std::vector<ConsoleCell>& reference, int32_t width,
+                                  int32_t height) {
+  const ScreenLayout layout = ScreenLayoutFor(width, height);
+  const int32_t counterColumn = layout.counterColumn;
+  const int32_t counterRow = layout.counterRow;
   std::vector<ConsoleCell> expected = reference;
-  for (int32_t x = kCounterColumn; x < kWidth; ++x) {
-    expected[kCounterRow * kWidth + x] = Cell(' ', kClearAttribute);
+  for (int32_t x = counterColumn; x < width; ++x) {
+    expected[static_cast<size_t>(counterRow) * width + x] = Cell(' ', kClearAttribute);
   }
-  const bool tooSmall = screen.width < kWidth || screen.height < kHeight;
-  const int32_t columns = std::min(kWidth, screen.width);
-  const int32_t rows = std::min(kHeight, tooSmall ? screen.height - 1 : screen.height);
+  const bool tooSmall = screen.width < width || screen.height < height;
+  const int32_t columns = std::min(width, screen.width);
+  const int32_t rows = std::min(height, tooSmall ? screen.height - 1 : screen.height);
   for (int32_t y = 0; y < rows; ++y) {
     for (int32_t x = 0; x < columns; ++x) {
-      ConsoleCell& cell = expected[static_cast<size_t>(y) * kWidth + x];
+      ConsoleCell& cell = expected[static_cast<size_t>(y) * width + x];
       if (!IsScene(cell)) {
         continue;
       }
@@ -64,10 +65,10 @@ std::string FirstLayoutDifference(const TerminalModel& screen,
       }
     }
   }
-  if (kCounterRow < rows && kCounterColumn < columns) {
+  if (counterRow < rows && counterColumn < columns) {
     std::string counter;
-    for (int32_t x = kCounterColumn; x < columns; ++x) {
-      const char32_t shown = screen.At(x, kCounterRow).codePoint;
+    for (int32_t x = counterColumn; x < columns; ++x) {
+      const char32_t shown = screen.At(x, counterRow).codePoint;
       counter += shown < 128 ? static_cast<char>(shown) : '?';
     }
     size_t length = counter.rfind(kCounterText, 0) == 0 ? sizeof kCounterText - 1 : 0;
@@ -76,12 +77,13 @@ std::string FirstLayoutDifference(const TerminalModel& screen,
       ++length;
     }
     for (size_t i = 0; i < length; ++i) {
-      expected[kCounterRow * kWidth + kCounterColumn + i] = Cell(counter[i], kCounterAttribute);
+      expected[static_cast<size_t>(counterRow) * width + counterColumn + i] =
+          Cell(counter[i], kCounterAttribute);
     }
   }
   FrameCheck check;
   check.blackMayReadAsDefault = true;
-  return FirstFrameDifference(screen, expected.data(), kWidth, kHeight, check);
+  return FirstFrameDifference(screen, expected.data(), width, height, check);
 }
 
 }  // namespace termflag

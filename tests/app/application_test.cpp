@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "app/frame_period.h"
 #include "console/console_event.h"
 #include "console/frame_pause.h"
@@ -32,12 +33,19 @@ bool SameGrid(const std::vector<ConsoleCell>& a, const std::vector<ConsoleCell>&
   return true;
 }
 
+// Where the 100 x 60 grid has its controls.
+const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
+constexpr int32_t kSliderColumn = 2;
+const int32_t kSliderHandleLast = kLayout.sliders[kWindSlider].HandleLast();
+const int32_t kBallStartColumn = kLayout.ballStartColumn;
+const int32_t kBallStartRow = kLayout.ballStartRow;
+
 int32_t TrackRow(SliderIndex slider) {
-  return SliderTrackRow(kSliderLayouts[slider], kScreenHeight);
+  return kLayout.sliders[slider].TrackRow();
 }
 
 int32_t CaptionRow(SliderIndex slider) {
-  return SliderCaptionRow(kSliderLayouts[slider], kScreenHeight);
+  return kLayout.sliders[slider].captionRow;
 }
 
 // A memory console that hands over, at its n-th TakeInput, the n-th batch of events.
@@ -58,7 +66,7 @@ class BatchedInputDevice : public MemoryConsoleDevice {
 
 }  // namespace
 
-TEST(ApplicationTest, ConstructionOpensA100By60ScreenAndPresentsNothing) {
+TEST(ApplicationTest, ConstructionAsksForA100By60ScreenAndPresentsNothing) {
   MemoryConsoleDevice device;
   Application app(device);
   EXPECT_EQ(app.Screen().Width(), 100);
@@ -320,11 +328,14 @@ TEST(ApplicationTest, RunEndsAfterThePassWhoseInputHeldQ) {
   class LoggedPause : public FramePause {
    public:
     explicit LoggedPause(const MemoryConsoleDevice& device) : device(device) {}
-    void Wait(int32_t milliseconds) override {
-      waits.push_back({milliseconds, device.presentCalls, device.takeInputCalls});
+    void Wait(int32_t) override { ADD_FAILURE() << "the loop waits until the period's end"; }
+    bool WaitUntil(Clock::time_point end) override {
+      waits.push_back({end, Clock::now(), device.presentCalls, device.takeInputCalls});
+      return true;
     }
     struct Waited {
-      int32_t milliseconds;
+      Clock::time_point end;
+      Clock::time_point called;
       int64_t presented;
       int64_t inputTaken;
     };
@@ -337,13 +348,118 @@ TEST(ApplicationTest, RunEndsAfterThePassWhoseInputHeldQ) {
   EXPECT_EQ(device.presentCalls, 3);
   EXPECT_EQ(device.takeInputCalls, 3);
   ASSERT_EQ(pause.waits.size(), 3u);
-  for (int64_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(pause.waits[i].milliseconds, kFramePeriodMilliseconds);
-    EXPECT_EQ(pause.waits[i].presented, i + 1);
-    EXPECT_EQ(pause.waits[i].inputTaken, i);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_LE(pause.waits[i].end - pause.waits[i].called,
+              std::chrono::milliseconds(kFramePeriodMilliseconds));
+    if (i > 0) {
+      EXPECT_GT(pause.waits[i].end, pause.waits[i - 1].end);
+    }
+    EXPECT_EQ(pause.waits[i].presented, static_cast<int64_t>(i) + 1);
+    EXPECT_EQ(pause.waits[i].inputTaken, static_cast<int64_t>(i));
   }
   // The drag of the first two passes' input turned the view in the third pass.
   EXPECT_DOUBLE_EQ(app.GetScene().AngleZ(), -0.2);
+}
+
+// A pause cut short by a change of the console shows the same frame again at once, at the new
+// size, and then waits on for the same end: no pass comes sooner and none is added.
+TEST(ApplicationTest, APauseCutShortByAResizeShowsTheSameFrameAtTheNewSize) {
+  MemoryConsoleDevice device;
+  class ResizingPause : public FramePause {
+   public:
+    explicit ResizingPause(MemoryConsoleDevice& device) : device(device) {}
+    void Wait(int32_t) override { ADD_FAILURE() << "the loop waits until the period's end"; }
+    bool WaitUntil(Clock::time_point end) override {
+      ends.push_back(end);
+      if (ends.size() == 2) {
+        device.input.push_back(ResizeEvent(80, 24));
+        return false;
+      }
+      if (ends.size() == 3) {
+        device.input.push_back(KeyEvent('q'));
+      }
+      return true;
+    }
+    MemoryConsoleDevice& device;
+    std::vector<Clock::time_point> ends;
+  } pause(device);
+  Application app(device);
+  app.Run(pause);
+  // Two passes, and the second one's frame shown again between them.
+  EXPECT_EQ(app.FrameNumber(), 2);
+  ASSERT_EQ(device.frames.size(), 3u);
+  ASSERT_EQ(pause.ends.size(), 3u);
+  EXPECT_EQ(pause.ends[2], pause.ends[1]);
+  EXPECT_EQ(device.frames[1].size(), 100u * 60u);
+  ASSERT_EQ(device.frames[2].size(), 80u * 24u);
+  const ScreenLayout small = ScreenLayoutFor(80, 24);
+  std::string counter;
+  for (int i = 0; i < 8; ++i) {
+    counter += device.frames[2][small.counterRow * 80 + small.counterColumn + i].asciiChar;
+  }
+  EXPECT_EQ(counter, "Frame: 1");
+}
+
+// The console's size is the grid's from the smallest layout's up to the largest, and the scene
+// goes on as it was through every change of it.
+TEST(ApplicationTest, TheGridFollowsTheConsoleAndTheSceneGoesOn) {
+  AppFixture still;
+  AppFixture resized(ConsoleSize{190, 50});
+  EXPECT_EQ(resized.app.Screen().Width(), 190);
+  EXPECT_EQ(resized.app.Screen().Height(), 50);
+  const struct {
+    int32_t width;
+    int32_t height;
+    int32_t gridWidth;
+    int32_t gridHeight;
+  } sizes[] = {{80, 24, 80, 24},      {60, 20, 80, 24},     {79, 200, 80, 200},
+               {300, 90, 300, 90},   {5000, 3000, 1000, 400}, {100, 60, 100, 60}};
+  for (const auto& size : sizes) {
+    for (int pass = 0; pass < 3; ++pass) {
+      still.Pass();
+      resized.Pass();
+    }
+    // Taken after the pass presented: the next one shows the new size.
+    resized.Resize(size.width, size.height);
+    resized.Pass();
+    still.Pass();
+    EXPECT_EQ(resized.app.Screen().Width(), size.gridWidth);
+    EXPECT_EQ(resized.app.Screen().Height(), size.gridHeight);
+    EXPECT_EQ(resized.app.Layout().width, size.gridWidth);
+    resized.Pass();
+    still.Pass();
+    EXPECT_EQ(resized.device.frames.back().size(),
+              static_cast<size_t>(size.gridWidth) * static_cast<size_t>(size.gridHeight));
+  }
+  resized.Pass();
+  still.Pass();
+  EXPECT_TRUE(SameGrid(still.device.frames.back(), resized.device.frames.back()));
+  const PhysicsWorld& a = *still.app.GetScene().Flag();
+  const PhysicsWorld& b = *resized.app.GetScene().Flag();
+  for (int i = 0; i < a.ParticleCount(); ++i) {
+    EXPECT_EQ(a.ParticleAt(i).position.x, b.ParticleAt(i).position.x) << i;
+    EXPECT_EQ(a.ParticleAt(i).position.y, b.ParticleAt(i).position.y) << i;
+    EXPECT_EQ(a.ParticleAt(i).position.z, b.ParticleAt(i).position.z) << i;
+  }
+}
+
+// On a smaller grid a cell of pointer movement is more of the scene: the ball keeps under the
+// pointer.
+TEST(ApplicationTest, OnAnotherGridTheBallFollowsThePointer) {
+  AppFixture f(ConsoleSize{300, 90});
+  const ScreenLayout& layout = f.app.Layout();
+  ASSERT_EQ(layout.scene.scale, 1.5);
+  f.Pass();
+  f.Mouse(layout.ballStartColumn, layout.ballStartRow, true);
+  f.Mouse(layout.ballStartColumn + 6, layout.ballStartRow - 3, true);
+  f.Mouse(layout.ballStartColumn + 6, layout.ballStartRow - 3, false);
+  f.Pass();
+  f.Pass();
+  EXPECT_EQ(f.app.GetScene().BallX(), 4.0);
+  EXPECT_EQ(f.app.GetScene().BallY(), -11.0);
+  const int32_t half = layout.ballAreaSize / 2;
+  EXPECT_EQ(f.app.Panel().BallArea().X(), layout.ballStartColumn + 6 - half);
+  EXPECT_EQ(f.app.Panel().BallArea().Y(), layout.ballStartRow - 3 - half);
 }
 
 TEST(ApplicationTest, TheSameInputGivesTheSameFramesBitForBit) {

@@ -5,19 +5,18 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "console/console_event.h"
 
 namespace termflag {
 
 namespace {
 
-const SliderLayout& Layout(SliderIndex index) {
-  return kSliderLayouts[index];
-}
+const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
+constexpr int32_t kSliderColumn = 2;
 
 int32_t CaptionRow(SliderIndex index) {
-  return SliderCaptionRow(Layout(index), kScreenHeight);
+  return kLayout.sliders[index].captionRow;
 }
 
 class ControlPanelTest : public ::testing::Test {
@@ -29,7 +28,7 @@ class ControlPanelTest : public ::testing::Test {
     panel.Dispatch(MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), 0));
   }
 
-  ControlPanel panel{kScreenWidth, kScreenHeight};
+  ControlPanel panel{kLayout};
 };
 
 }  // namespace
@@ -42,15 +41,15 @@ TEST_F(ControlPanelTest, RegistersTheAreasThenTheSlidersFromTheBottomUp) {
   for (int32_t i = 0; i < kSliderCount; ++i) {
     const SliderWidget& slider = panel.Slider(static_cast<SliderIndex>(i));
     EXPECT_EQ(widgets.WidgetAtIndex(2 + i), &slider) << i;
-    EXPECT_EQ(slider.Label(), Layout(static_cast<SliderIndex>(i)).caption);
+    EXPECT_EQ(slider.Label(), kSliderSpecs[i].caption);
     EXPECT_EQ(slider.X(), kSliderColumn);
     EXPECT_EQ(slider.Width(), kSliderWidth);
     if (i > 0) {
       EXPECT_LT(slider.Y(), panel.Slider(static_cast<SliderIndex>(i - 1)).Y()) << i;
     }
   }
-  EXPECT_EQ(panel.RotateArea().Width(), kScreenWidth);
-  EXPECT_EQ(panel.RotateArea().Height(), kScreenHeight);
+  EXPECT_EQ(panel.RotateArea().Width(), 100);
+  EXPECT_EQ(panel.RotateArea().Height(), 60);
   EXPECT_EQ(panel.BallArea().Width(), 12);
   EXPECT_EQ(panel.BallArea().Height(), 12);
 }
@@ -103,7 +102,7 @@ TEST_F(ControlPanelTest, PressesFindSlidersBallAreaOrRotateArea) {
       {right, CaptionRow(kWindSlider) - 1, gravity},
       {12, 12, ball},
       {13, 13, rotate},
-      {kScreenWidth - 1, kScreenHeight - 1, rotate},
+      {99, 59, rotate},
   };
   for (const auto& h : hits) {
     EXPECT_EQ(panel.Widgets().WidgetAt(h.x, h.y), h.expected) << "(" << h.x << ", " << h.y << ")";
@@ -126,16 +125,16 @@ TEST_F(ControlPanelTest, TheBallAreaIsCentredOnTheBallsCell) {
       {1e12, -1e12, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()},
   };
   for (const auto& c : cases) {
-    panel.KeepBallAreaOver(c.ballX, c.ballY);
+    panel.KeepBallAreaOver(c.ballX, c.ballY, kLayout.scene);
     EXPECT_EQ(panel.BallArea().X(), c.x) << c.ballX << ", " << c.ballY;
     EXPECT_EQ(panel.BallArea().Y(), c.y) << c.ballX << ", " << c.ballY;
   }
 }
 
 TEST_F(ControlPanelTest, EachAreaHandsOverItsOwnDragsOnce) {
-  panel.KeepBallAreaOver(0.0, -13.0);
-  Press(kBallStartColumn, kBallStartRow);
-  Press(kBallStartColumn + 3, kBallStartRow - 1);
+  panel.KeepBallAreaOver(0.0, -13.0, kLayout.scene);
+  Press(kLayout.ballStartColumn, kLayout.ballStartRow);
+  Press(kLayout.ballStartColumn + 3, kLayout.ballStartRow - 1);
   Release(90, 5);
   Press(90, 5);
   Press(88, 6);
@@ -151,6 +150,61 @@ TEST_F(ControlPanelTest, EachAreaHandsOverItsOwnDragsOnce) {
   EXPECT_EQ(rotate[1].dy, 1);
   EXPECT_EQ(panel.TakeBallMoves().Count(), 0);
   EXPECT_EQ(panel.TakeRotateMoves().Count(), 0);
+}
+
+// On another grid the areas take its size, every slider its place with its value, and the ball's
+// area is centred where the view puts the ball.
+TEST_F(ControlPanelTest, PlacedOnAnotherGridEverySliderKeepsItsValue) {
+  Press(kSliderColumn, CaptionRow(kGravitySlider));
+  Press(20, CaptionRow(kGravitySlider));
+  Release(20, CaptionRow(kGravitySlider));
+  const SliderSettings before = panel.Settings();
+  const ScreenLayout small = ScreenLayoutFor(80, 24);
+  panel.Place(small);
+  EXPECT_EQ(panel.RotateArea().Width(), 80);
+  EXPECT_EQ(panel.RotateArea().Height(), 24);
+  EXPECT_EQ(panel.BallArea().Width(), small.ballAreaSize);
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    const SliderWidget& slider = panel.Slider(static_cast<SliderIndex>(i));
+    EXPECT_EQ(slider.X(), small.sliders[i].column);
+    EXPECT_EQ(slider.Y(), small.sliders[i].captionRow);
+  }
+  const SliderSettings after = panel.Settings();
+  EXPECT_EQ(after.gravity, before.gravity);
+  EXPECT_EQ(after.wind, before.wind);
+  EXPECT_EQ(after.turbulence, before.turbulence);
+  panel.KeepBallAreaOver(0.0, -13.0, small.scene);
+  const int32_t half = small.ballAreaSize / 2;
+  EXPECT_EQ(panel.BallArea().X(), small.ballStartColumn - half);
+  EXPECT_EQ(panel.BallArea().Y(), small.ballStartRow - half);
+}
+
+// The pointer's cells before a change of grid are not the grid's any more: a drag under way goes
+// on from the next event, without a jump.
+TEST_F(ControlPanelTest, ADragGoesOnAfterAChangeOfGridWithoutAJump) {
+  Press(90, 5);
+  Press(92, 6);
+  panel.Place(ScreenLayoutFor(80, 24));
+  Press(10, 20);
+  Press(11, 18);
+  Release(11, 18);
+  const DragMoves rotate = panel.TakeRotateMoves();
+  ASSERT_EQ(rotate.Count(), 3);
+  EXPECT_EQ(rotate[1].dx, 2);
+  EXPECT_EQ(rotate[2].dx, 1);
+  EXPECT_EQ(rotate[2].dy, -2);
+
+  const SliderPlace& wind = kLayout.sliders[kWindSlider];
+  panel.Place(kLayout);
+  Press(wind.HandleFirst(), wind.TrackRow());
+  Press(wind.HandleFirst() + 4, wind.TrackRow());
+  panel.Place(ScreenLayoutFor(120, 30));
+  // The first event after the change moves nothing, the next one the handle to its column.
+  Press(wind.HandleLast(), wind.TrackRow());
+  EXPECT_EQ(panel.Slider(kWindSlider).HandleX(), wind.HandleFirst());
+  Press(wind.HandleLast() - 1, wind.TrackRow());
+  EXPECT_EQ(panel.Slider(kWindSlider).HandleX(), wind.HandleLast());
+  Release(wind.HandleLast() - 1, wind.TrackRow());
 }
 
 }  // namespace termflag

@@ -55,18 +55,25 @@ std::vector<Vector4> Positions(const Scene& scene) {
 
 }  // namespace
 
-TEST(SceneTest, DragsTurnTheViewAndMoveTheBallCellForCell) {
+// A cell of pointer movement is a unit of view space at scale 1, and 1 / scale units elsewhere;
+// the view turns by the cell whatever the scale.
+TEST(SceneTest, DragsTurnTheViewAndMoveTheBallWithThePointer) {
   Scene scene(kStartX, kStartY);
   scene.Turn(Moves({{1, 0}, {0, 1}, {2, -3}}));
   EXPECT_DOUBLE_EQ(scene.AngleZ(), -0.3);
   EXPECT_DOUBLE_EQ(scene.AngleX(), 0.2);
-  scene.MoveBall(Moves({{1, 0}, {0, 1}, {4, 2}}));
+  scene.MoveBall(Moves({{1, 0}, {0, 1}, {4, 2}}), 1.0);
   EXPECT_EQ(scene.BallX(), 5.0);
   EXPECT_EQ(scene.BallY(), -16.0);
   scene.Turn(DragMoves());
-  scene.MoveBall(DragMoves());
+  scene.MoveBall(DragMoves(), 1.0);
   EXPECT_DOUBLE_EQ(scene.AngleZ(), -0.3);
   EXPECT_EQ(scene.BallX(), 5.0);
+  scene.MoveBall(Moves({{2, -1}}), 0.5);
+  EXPECT_EQ(scene.BallX(), 9.0);
+  EXPECT_EQ(scene.BallY(), -14.0);
+  scene.MoveBall(Moves({{5, 0}}), 2.5);
+  EXPECT_EQ(scene.BallX(), 11.0);
 }
 
 // The ball and the pole are brought into view space again only after a drag: each drag must show
@@ -76,11 +83,11 @@ TEST(SceneTest, TheBallAndThePoleFollowEachDragFromTheNextPass) {
   scene.Advance(kStartSettings);
   const std::vector<Vector4> start = scene.BallSegments();
   scene.Turn(DragMoves());
-  scene.MoveBall(DragMoves());
+  scene.MoveBall(DragMoves(), 1.0);
   scene.Advance(kStartSettings);
   ASSERT_EQ(scene.BallSegments().size(), start.size());
   EXPECT_EQ(scene.BallSegments()[0].x, start[0].x);
-  scene.MoveBall(Moves({{3, 0}}));
+  scene.MoveBall(Moves({{3, 0}}), 1.0);
   scene.Advance(kStartSettings);
   EXPECT_EQ(scene.BallSegments()[0].x, start[0].x + 3);
   ExpectVector(scene.PoleSegments()[1], 3, 17, 0, 1);
@@ -147,7 +154,7 @@ TEST(SceneTest, ThePinnedEdgeFollowsThePoleSpreadOverTheSubSteps) {
   }
 
   // Five cells right and two up.
-  scene.MoveBall(Moves({{5, -2}}));
+  scene.MoveBall(Moves({{5, -2}}), 1.0);
   for (const double fraction : {59.0 / 60.0, 1.0, 1.0}) {
     scene.Advance(kNoForces);
     const std::vector<Vector4> now = Positions(scene);

@@ -31,12 +31,13 @@ class SegmentDrawingTest : public ::testing::Test {
 
   MemoryConsoleDevice device;
   ConsoleScreen screen{device, 100, 60};
+  const SceneView view{50, 30, 1.0};
 };
 
 }  // namespace
 
 TEST_F(SegmentDrawingTest, NoPointsDrawNothing) {
-  DrawSegments(screen, {}, '#', 7, SegmentCull::kDrawAll);
+  DrawSegments(screen, view, {}, '#', 7, SegmentCull::kDrawAll);
   EXPECT_EQ(CountCells('#'), 0);
 }
 
@@ -54,27 +55,34 @@ TEST_F(SegmentDrawingTest, TheFarSideCullLeavesOutSegmentsDeeperThanFive) {
   };
   for (const auto& c : cases) {
     screen.Clear(' ', 15);
-    DrawSegments(screen, {Vector4(0, 0, c.z1, 1), Vector4(0, 0, c.z2, 1)}, '.', 4, c.cull);
+    DrawSegments(screen, view, {Vector4(0, 0, c.z1, 1), Vector4(0, 0, c.z2, 1)}, '.', 4, c.cull);
     EXPECT_EQ(Char(50, 30) == '.', c.drawn) << c.z1 << " " << c.z2;
   }
 }
 
-TEST_F(SegmentDrawingTest, ProjectsAboutTheCentreWithTruncationTowardZero) {
+// Scaled about the view's centre, then truncated toward zero.
+TEST_F(SegmentDrawingTest, ProjectsAboutTheViewsCentreAtItsScale) {
+  const SceneView shifted{20, 10, 0.5};
+  const SceneView larger{50, 30, 2.5};
   const struct {
+    SceneView view;
     double x;
     double y;
     int column;
     int row;
   } cases[] = {
-      {0, 0, 50, 30},        {3.9, 2.9, 53, 27}, {-50.5, 0, 0, 30},   {0, 30.5, 50, 0},
-      {-49.5, -29.5, 0, 59}, {49.99, 0, 99, 30}, {-0.5, 0.5, 49, 29},
+      {view, 0, 0, 50, 30},          {view, 3.9, 2.9, 53, 27},    {view, -50.5, 0, 0, 30},
+      {view, 0, 30.5, 50, 0},        {view, -49.5, -29.5, 0, 59}, {view, 49.99, 0, 99, 30},
+      {view, -0.5, 0.5, 49, 29},     {shifted, 0, 0, 20, 10},     {shifted, 7, -7, 23, 13},
+      {shifted, -41, 21, 0, 0},      {shifted, 159, -99, 99, 59}, {larger, 4, -2, 60, 35},
+      {larger, -19.9, 11.9, 0, 0},
   };
   for (const auto& c : cases) {
     screen.Clear(' ', 15);
     const Vector4 p(c.x, c.y, 0, 1);
-    DrawSegments(screen, {p, p}, '#', 4, SegmentCull::kDrawAll);
-    EXPECT_EQ(CountCells('#'), 1) << c.x << ", " << c.y;
-    EXPECT_EQ(Char(c.column, c.row), '#') << c.x << ", " << c.y;
+    DrawSegments(screen, c.view, {p, p}, '#', 4, SegmentCull::kDrawAll);
+    EXPECT_EQ(CountCells('#'), 1) << c.x << ", " << c.y << " at scale " << c.view.scale;
+    EXPECT_EQ(Char(c.column, c.row), '#') << c.x << ", " << c.y << " at scale " << c.view.scale;
   }
 }
 
@@ -87,7 +95,7 @@ TEST_F(SegmentDrawingTest, SegmentsNoCellCanHoldAreSkipped) {
     screen.Clear(' ', 15);
     const std::vector<Vector4> points = {
         good1, Vector4(v, 0, 0, 1), Vector4(0, -v, 0, 1), good2, good1, good2};
-    DrawSegments(screen, points, '#', 4, SegmentCull::kDrawAll);
+    DrawSegments(screen, view, points, '#', 4, SegmentCull::kDrawAll);
     // Only the last, sane segment is drawn: row 30 from column 40 to 60.
     EXPECT_EQ(CountCells('#'), 21) << v;
   }

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "end_to_end_test.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
@@ -21,8 +21,10 @@ namespace termflag {
 
 namespace {
 
-const int32_t kWindCaptionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight);
-const int32_t kWindTrackRow = SliderTrackRow(kSliderLayouts[kWindSlider], kScreenHeight);
+const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
+const int32_t kSliderColumn = kLayout.sliders[kWindSlider].column;
+const int32_t kWindCaptionRow = kLayout.sliders[kWindSlider].captionRow;
+const int32_t kWindTrackRow = kLayout.sliders[kWindSlider].TrackRow();
 
 // A mouse report in SGR form for the cell (column, row), counted from 0 as the grid counts: the
 // report counts from 1.
@@ -68,8 +70,8 @@ TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
   TmuxSession tmux(100, 60, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
   // From the ball's centre four cells right and two down.
-  const int32_t x = kBallStartColumn;
-  const int32_t y = kBallStartRow;
+  const int32_t x = kLayout.ballStartColumn;
+  const int32_t y = kLayout.ballStartRow;
   tmux.SendBytes(Report(0, x, y) + Report(32, x + 2, y + 1) + Report(32, x + 4, y + 2) +
                  Report(0, x + 4, y + 2, 'm'));
   EXPECT_TRUE(TmuxSession::WaitUntil([&] {
@@ -95,9 +97,9 @@ TEST_F(TermflagEndToEnd, TheKeyQEndsItWithTheTerminalGivenBack) {
   EXPECT_EQ(tmux.Capture().find("Press Enter"), std::string::npos) << tmux.Capture();
 }
 
-TEST_F(TermflagEndToEnd, ATooSmallWindowShowsHowLargeItMustBe) {
-  TmuxSession tmux(80, 24, TermflagCommand());
-  EXPECT_TRUE(tmux.WaitForText("termflag needs 100 x 60 cells; this window is 80 x 24"))
+TEST_F(TermflagEndToEnd, AWindowBelowTheSmallestGridShowsHowLargeItMustBe) {
+  TmuxSession tmux(70, 20, TermflagCommand());
+  EXPECT_TRUE(tmux.WaitForText("termflag needs 80 x 24 cells; this window is 70 x 20"))
       << tmux.Capture();
   EXPECT_EQ(tmux.CaptureScreen().RowText(0).rfind("3D Graphics and physics engine", 0), 0u);
 }

@@ -23,7 +23,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "end_to_end_test.h"
 #include "replay/replay_session.h"
 #include "testing/terminal_model/frame_layout.h"
@@ -37,23 +37,24 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int32_t kWidth = kScreenWidth;
-constexpr int32_t kHeight = kScreenHeight;
+constexpr int32_t kWidth = kReferenceGrid.width;
+constexpr int32_t kHeight = kReferenceGrid.height;
 constexpr size_t kFloodBytes = 1 << 20;
+const SliderPlace kWind = ScreenLayoutFor(kWidth, kHeight).sliders[kWindSlider];
 
 // A drag on the Wind slider's track from its '[' to a column beyond one end, held there for one
 // more move and released: as the terminal reports it (SGR, counting cells from 1) and as the same
 // records in a replay script.
 std::string WindDragReports(int32_t column) {
-  const std::string row = std::to_string(SliderTrackRow(kSliderLayouts[kWindSlider], kHeight) + 1);
+  const std::string row = std::to_string(kWind.TrackRow() + 1);
   const std::string to = std::to_string(column + 1) + ";" + row;
-  return "\x1b[<0;" + std::to_string(kSliderColumn + 1) + ";" + row + "M\x1b[<32;" + to +
+  return "\x1b[<0;" + std::to_string(kWind.column + 1) + ";" + row + "M\x1b[<32;" + to +
          "M\x1b[<32;" + to + "M\x1b[<0;" + to + "m";
 }
 std::string WindDragScript(int32_t column) {
-  const std::string row = std::to_string(SliderTrackRow(kSliderLayouts[kWindSlider], kHeight));
+  const std::string row = std::to_string(kWind.TrackRow());
   const std::string to = std::to_string(column) + " " + row;
-  return "mouse " + std::to_string(kSliderColumn) + " " + row + " 1\nmouse " + to + " 1\nmouse " +
+  return "mouse " + std::to_string(kWind.column) + " " + row + " 1\nmouse " + to + " 1\nmouse " +
          to + " 1\nmouse " + to + " 0\n";
 }
 const std::string kWindToLeftEnd = WindDragReports(0);
@@ -61,31 +62,43 @@ const std::string kWindToLeftEndScript = WindDragScript(0);
 const std::string kWindToRightEnd = WindDragReports(39);
 const std::string kWindToRightEndScript = WindDragScript(39);
 
-// The frame termflag presents once the script's records of pass 0 have taken effect: the layout
-// the pane must show.
-std::vector<ConsoleCell> ReferenceFrame(const std::string& script = "") {
+// A frame termflag presents on a console of some size, and the grid's size.
+struct Reference {
+  std::vector<ConsoleCell> cells;
+  int32_t width;
+  int32_t height;
+};
+
+// The frame termflag presents on a console of that size once the script's records of pass 0 have
+// taken effect: the layout the pane must show.
+Reference ReferenceFrame(const std::string& script = "", ConsoleSize console = kReferenceGrid) {
   std::istringstream text(script);
   ReplayScript records;
   std::string error;
   EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
-  ReplaySession session(std::move(records));
+  ReplaySession session(std::move(records), console);
   session.RunPass();
   session.RunPass();
-  return session.frame;
+  return {session.frame, session.frameWidth, session.frameHeight};
+}
+
+std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference) {
+  return FirstLayoutDifference(tmux.CaptureScreen(), reference.cells, reference.width,
+                               reference.height);
 }
 
 // Waits until the pane shows the layout, then holds it to it for a while longer, so that stray
 // characters that come after the repaint are caught too.
-void ExpectLayout(const TmuxSession& tmux, const std::vector<ConsoleCell>& reference) {
+void ExpectLayout(const TmuxSession& tmux, const Reference& reference) {
   std::string difference;
   const bool shown = TmuxSession::WaitUntil([&] {
-    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    difference = LayoutDifference(tmux, reference);
     return difference.empty();
   });
   ASSERT_TRUE(shown) << difference << "\n" << tmux.Capture();
   for (int i = 0; i < 5; ++i) {
     std::this_thread::sleep_for(100ms);
-    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    difference = LayoutDifference(tmux, reference);
     ASSERT_EQ(difference, "") << tmux.Capture();
   }
 }
@@ -221,15 +234,15 @@ class TermflagFaults : public EndToEndTest {};
 
 }  // namespace
 
+// Each size shows the grid laid out for it, and a window below the smallest grid the notice.
 TEST_F(TermflagFaults, ResizedWhileRunningItShowsItsFrameAndNothingElse) {
   TmuxSession tmux(kWidth, kHeight, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  const std::vector<ConsoleCell> reference = ReferenceFrame();
-  ExpectLayout(tmux, reference);
+  ExpectLayout(tmux, ReferenceFrame());
   for (const auto& [width, height] : {std::pair{60, 20}, std::pair{140, 70}, std::pair{100, 60}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     tmux.Resize(width, height);
-    ExpectLayout(tmux, reference);
+    ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{width, height}));
   }
   EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
 }
@@ -350,8 +363,8 @@ struct Flood {
 TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
   const Flood floods[] = {{"random bytes", RandomBytes(kFloodBytes, 5)},
                           {"mouse reports", MouseReportFlood(kFloodBytes, 7)}};
-  const std::vector<ConsoleCell> windAtLeftEnd = ReferenceFrame(kWindToLeftEndScript);
-  const std::vector<ConsoleCell> windAtRightEnd = ReferenceFrame(kWindToRightEndScript);
+  const Reference windAtLeftEnd = ReferenceFrame(kWindToLeftEndScript);
+  const Reference windAtRightEnd = ReferenceFrame(kWindToRightEndScript);
   for (const Flood& flood : floods) {
     SCOPED_TRACE(flood.name);
     TmuxSession tmux(kWidth, kHeight, TermflagCommand());
@@ -415,7 +428,6 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   TmuxSession tmux(kWidth, kHeight, TermflagCommand());
   const int32_t pid = WaitForTermflag(tmux);
   ASSERT_GT(pid, 0);
-  const std::vector<ConsoleCell> reference = ReferenceFrame();
   const int32_t firstFrame = ShownFrame(tmux);
   const auto start = std::chrono::steady_clock::now();
   std::thread storm([&] {
@@ -425,10 +437,10 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
     }
   });
   std::this_thread::sleep_until(start + 1s);
-  tmux.Resize(60, 20);
-  ExpectLayout(tmux, reference);
+  tmux.Resize(120, 30);
+  ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{120, 30}));
   tmux.Resize(kWidth, kHeight);
-  ExpectLayout(tmux, reference);
+  ExpectLayout(tmux, ReferenceFrame());
   storm.join();
   const int32_t lastFrame = ShownFrame(tmux);
   const double seconds =

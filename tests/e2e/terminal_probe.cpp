@@ -1,5 +1,6 @@
 // A small program on the real terminal device, for the end-to-end tests: it presents a known
-// 100 x 60 frame, shows every input event it receives, and ends at the first key.
+// 100 x 60 frame whatever the window's size, shows every mouse event it receives, and ends at the
+// first key.
 #include <time.h>
 #include <unistd.h>
 
@@ -24,10 +25,12 @@ static void Run() {
     events.clear();
     device.TakeInput(events);
     for (const ConsoleEvent& event : events) {
-      if (event.kind != ConsoleEvent::Kind::kMouse) {
+      if (event.kind == ConsoleEvent::Kind::kKey) {
         return;
       }
-      frame.Record(event);
+      if (event.kind == ConsoleEvent::Kind::kMouse) {
+        frame.Record(event);
+      }
     }
     const timespec pause{0, 30 * 1000 * 1000};
     nanosleep(&pause, nullptr);

@@ -102,7 +102,7 @@ TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
       {{"--particles=yes"}, "--particles takes no value"},
       {{"--scenario"}, "--scenario needs a value"},
       {{"--scenario", "gale"},
-       "--scenario: 'gale' is not one of idle, slider-drag, view-rotation, ball-drag"},
+       "--scenario: 'gale' is not one of idle, slider-drag, view-rotation, ball-drag, tour"},
       {{"--script", "in.txt", "--scenario", "idle"},
        "--script and --scenario cannot be given together: each is the whole input"},
       {{"--scenario", "idle", "--dump", "300"},

@@ -91,10 +91,10 @@ Motion MotionOf(const RecordedFrames& frames) {
 
 }  // namespace
 
-TEST(ReplayScenariosTest, AreFourRunsOf300PassesOfTheWholeGrid) {
+TEST(ReplayScenariosTest, AreFiveRunsOf300PassesOfTheWholeGrid) {
   const std::vector<ReplayScenario> scenarios = ReplayScenarios();
-  ASSERT_EQ(scenarios.size(), 4u);
-  const char* const names[] = {"idle", "slider-drag", "view-rotation", "ball-drag"};
+  ASSERT_EQ(scenarios.size(), 5u);
+  const char* const names[] = {"idle", "slider-drag", "view-rotation", "ball-drag", "tour"};
   for (size_t i = 0; i < scenarios.size(); ++i) {
     EXPECT_EQ(scenarios[i].name, names[i]);
     EXPECT_EQ(scenarios[i].passes, 300);
@@ -108,12 +108,14 @@ TEST(ReplayScenariosTest, AreFourRunsOf300PassesOfTheWholeGrid) {
 }
 
 // Each run moves what its name says and nothing else: the slider's handle sweeps its whole track,
-// the rotation turns the ball in place, the drag carries it a dozen columns either way.
+// the rotation turns the ball in place, the drag carries it a dozen columns either way; the tour
+// does all three.
 TEST(ReplayScenariosTest, EachMovesWhatItsNameSays) {
   const Motion idle = MotionOf(Recordings()[0]);
   const Motion slider = MotionOf(Recordings()[1]);
   const Motion rotation = MotionOf(Recordings()[2]);
   const Motion ball = MotionOf(Recordings()[3]);
+  const Motion tour = MotionOf(Recordings()[4]);
 
   EXPECT_EQ(idle.windCaptions, std::vector<std::string>{"Wind: 26 "});
   EXPECT_EQ(idle.ballLeftmost, idle.ballRightmost);
@@ -135,6 +137,14 @@ TEST(ReplayScenariosTest, EachMovesWhatItsNameSays) {
 
   EXPECT_EQ(ball.windCaptions, idle.windCaptions);
   EXPECT_GE(ball.ballRightmost - ball.ballLeftmost, 24);
+
+  for (const char* end : {"Wind: 0  ", "Wind: 100"}) {
+    EXPECT_NE(std::find(tour.windCaptions.begin(), tour.windCaptions.end(), end),
+              tour.windCaptions.end());
+  }
+  EXPECT_GE(tour.ballRightmost - tour.ballLeftmost, 24);
+  // Its last two hundred passes carry the ball off and turn it.
+  EXPECT_GT(tour.framesWithOtherBallDots, 190);
 }
 
 // The encoder on the program's own frames: after each, the modelled terminal shows exactly it.

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "console/console_screen.h"
 #include "physics/physics_world.h"
 #include "replay/frame_dump.h"
@@ -44,15 +44,16 @@ std::string Line(const std::string& dump, int index) {
   return line;
 }
 
-const int32_t kWindCaptionRow = SliderCaptionRow(kSliderLayouts[kWindSlider], kScreenHeight);
-const std::string kWindTrackRow = std::to_string(kWindCaptionRow + 1);
+const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
+const int32_t kWindCaptionRow = kLayout.sliders[kWindSlider].captionRow;
+const std::string kWindTrackRow = std::to_string(kLayout.sliders[kWindSlider].TrackRow());
+const std::string kWindRight = std::to_string(kLayout.sliders[kWindSlider].HandleLast());
 const std::string kBallCell =
-    std::to_string(kBallStartColumn) + " " + std::to_string(kBallStartRow);
+    std::to_string(kLayout.ballStartColumn) + " " + std::to_string(kLayout.ballStartRow);
 
 // A click on the Wind slider's right end during pass 3, released during pass 4.
-const std::string kWindClick = "# a click\n@ 3\nmouse " + std::to_string(kSliderHandleLast) + " " +
-                               kWindTrackRow + " 1\n@ 4\nmouse " +
-                               std::to_string(kSliderHandleLast) + " " + kWindTrackRow + " 0\n";
+const std::string kWindClick = "# a click\n@ 3\nmouse " + kWindRight + " " + kWindTrackRow +
+                               " 1\n@ 4\nmouse " + kWindRight + " " + kWindTrackRow + " 0\n";
 
 // The dump's line of a grid row: its first line names the frame.
 int LineOfRow(int32_t row) {

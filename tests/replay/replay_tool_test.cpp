@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "replay/replay_scenarios.h"
 
 namespace termflag {
@@ -275,9 +275,11 @@ TEST_F(ReplayToolTest, TwoOutputsOfOneFileAreRefused) {
 
 TEST_F(ReplayToolTest, WritesTheDumpToAFileAndIsDeterministic) {
   // The ball dragged from its cell eight right and three up.
-  const std::string from = std::to_string(kBallStartColumn) + " " + std::to_string(kBallStartRow);
+  const ScreenLayout layout = ScreenLayoutFor(100, 60);
+  const std::string from =
+      std::to_string(layout.ballStartColumn) + " " + std::to_string(layout.ballStartRow);
   const std::string to =
-      std::to_string(kBallStartColumn + 8) + " " + std::to_string(kBallStartRow - 3);
+      std::to_string(layout.ballStartColumn + 8) + " " + std::to_string(layout.ballStartRow - 3);
   const std::string script = Write(
       "drag.txt", "@ 2\nmouse " + from + " 1\n@ 3\nmouse " + to + " 1\n@ 5\nmouse " + to + " 0\n");
   const std::string common = "--script " + script + " --frames 12 --dump 0,5,last --particles";

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/control_panel_layout.h"
+#include "app/screen_layout.h"
 #include "console/console_event.h"
 #include "console/console_screen.h"
 #include "replay/asciicast_writer.h"
@@ -26,15 +26,17 @@ ScriptedRecord Mouse(int64_t pass, int32_t x, int32_t y, bool left) {
 
 // The ball dragged, then the Wind slider, then the view.
 ReplayScript DragScript() {
-  const int32_t ballX = kBallStartColumn;
-  const int32_t ballY = kBallStartRow;
-  const int32_t windTrack = SliderTrackRow(kSliderLayouts[kWindSlider], kScreenHeight);
+  const ScreenLayout layout = ScreenLayoutFor(100, 60);
+  const int32_t ballX = layout.ballStartColumn;
+  const int32_t ballY = layout.ballStartRow;
+  const SliderPlace& wind = layout.sliders[kWindSlider];
+  const int32_t windTrack = wind.TrackRow();
   ReplayScript script;
   script.records = {
       Mouse(2, ballX, ballY, true),
       Mouse(3, ballX + 8, ballY - 5, true),
       Mouse(4, ballX + 8, ballY - 5, false),
-      Mouse(6, kSliderColumn, windTrack, true),
+      Mouse(6, wind.column, windTrack, true),
       Mouse(6, 30, windTrack, true),
       Mouse(7, 30, windTrack, false),
       Mouse(9, 80, 10, true),

@@ -36,11 +36,6 @@ constexpr int64_t kHeapSampleInterval = 1000;
 // exceeds this within a few thousand passes.
 constexpr size_t kHeapSlack = 16 * 1024;
 
-constexpr int32_t kGridWidth = kScreenWidth;
-constexpr int32_t kCounterColumn = 86;
-constexpr int32_t kCounterRow = 57;
-// The ball's drag area is centred on the ball's cell.
-constexpr int32_t kBallReach = kBallAreaWidth / 2;
 
 // The pass count, or 0 when TERMFLAG_SOAK_PASSES is not a count above the warm-up.
 int64_t SoakPasses() {
@@ -53,19 +48,21 @@ int64_t SoakPasses() {
   return *end == '\0' && passes > kWarmUpPasses ? passes : 0;
 }
 
-std::string Text(const std::vector<ConsoleCell>& frame, int32_t column, int32_t row,
-                 size_t length) {
+std::string Text(const std::vector<ConsoleCell>& frame, const ScreenLayout& layout, int32_t column,
+                 int32_t row, size_t length) {
   std::string text;
   for (size_t i = 0; i < length; ++i) {
-    text += frame[static_cast<size_t>(row) * kGridWidth + column + i].asciiChar;
+    text += frame[static_cast<size_t>(row) * layout.width + column + i].asciiChar;
   }
   return text;
 }
 
 // Empty if the frame shows pass's counter, else what it shows.
-std::string CounterDifference(const std::vector<ConsoleCell>& frame, int64_t pass) {
+std::string CounterDifference(const std::vector<ConsoleCell>& frame, const ScreenLayout& layout,
+                              int64_t pass) {
   const std::string wanted = "Frame: " + std::to_string(pass);
-  const std::string shown = Text(frame, kCounterColumn, kCounterRow, wanted.size() + 1);
+  const std::string shown =
+      Text(frame, layout, layout.counterColumn, layout.counterRow, wanted.size() + 1);
   if (shown.compare(0, wanted.size(), wanted) == 0 &&
       !std::isdigit(static_cast<unsigned char>(shown.back()))) {
     return "";
@@ -73,37 +70,40 @@ std::string CounterDifference(const std::vector<ConsoleCell>& frame, int64_t pas
   return "the counter reads \"" + shown + "\", wanted \"" + wanted + "\"";
 }
 
-std::string TrackWith(int32_t handleColumn) {
-  std::string track = "[" + std::string(kSliderHandleLast - kSliderHandleFirst + 1, '=') + "]";
-  track[static_cast<size_t>(handleColumn - kSliderColumn)] = 'H';
+std::string TrackWith(const SliderPlace& place, int32_t handleColumn) {
+  std::string track = "[" + std::string(place.HandleLast() - place.HandleFirst() + 1, '=') + "]";
+  track[static_cast<size_t>(handleColumn - place.column)] = 'H';
   return track;
 }
 
 // Empty if the frame and the ball's drag area show what the checkpoint expects.
 std::string CheckpointDifference(const std::vector<ConsoleCell>& frame, const Widget& ballArea,
-                                 const SoakCheckpoint& checkpoint) {
+                                 const SoakPlan& plan, const SoakCheckpoint& checkpoint) {
   std::ostringstream difference;
   for (int32_t s = 0; s < kSoakSliderCount; ++s) {
-    const SoakSlider& slider = kSoakSliders[s];
+    const SoakSlider& slider = plan.sliders[s];
+    const SliderPlace& place = slider.place;
     const int32_t handle = checkpoint.handleColumns[s];
     const std::string caption =
         std::string(slider.label) + ": " + std::to_string(SliderValueAt(slider, handle));
-    const std::string shownCaption = Text(frame, kSliderColumn, slider.row, caption.size() + 1);
+    const std::string shownCaption =
+        Text(frame, plan.layout, place.column, place.captionRow, caption.size() + 1);
     if (shownCaption.compare(0, caption.size(), caption) != 0 ||
         std::isdigit(static_cast<unsigned char>(shownCaption.back()))) {
       difference << "caption \"" << shownCaption << "\", wanted \"" << caption << "\"; ";
     }
-    const std::string track = TrackWith(handle);
-    const std::string shownTrack = Text(frame, kSliderColumn, slider.row + 1, track.size());
+    const std::string track = TrackWith(place, handle);
+    const std::string shownTrack =
+        Text(frame, plan.layout, place.column, place.TrackRow(), track.size());
     if (shownTrack != track) {
       difference << slider.label << " track " << shownTrack << ", wanted " << track << "; ";
     }
   }
-  if (ballArea.X() != checkpoint.ballColumn - kBallReach ||
-      ballArea.Y() != checkpoint.ballRow - kBallReach) {
+  // The ball's drag area is centred on the ball's cell.
+  const int32_t reach = plan.layout.ballAreaSize / 2;
+  if (ballArea.X() != checkpoint.ballColumn - reach || ballArea.Y() != checkpoint.ballRow - reach) {
     difference << "the ball's area is at (" << ballArea.X() << ", " << ballArea.Y() << "), wanted ("
-               << checkpoint.ballColumn - kBallReach << ", " << checkpoint.ballRow - kBallReach
-               << ")";
+               << checkpoint.ballColumn - reach << ", " << checkpoint.ballRow - reach << ")";
   }
   return difference.str();
 }
@@ -114,8 +114,8 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
   const int64_t passes = SoakPasses();
   ASSERT_GT(passes, 0) << "TERMFLAG_SOAK_PASSES must be a number of passes above " << kWarmUpPasses;
   SoakPlan plan = BuildSoakPlan(passes, kSeed);
-  ReplaySession session(std::move(plan.script));
-  GridGuard guard(session.app.Screen());
+  GridGuard guard;
+  ReplaySession session(std::move(plan.script), kReferenceGrid, &guard);
 
   size_t checkpoint = 0;
   size_t warmHeap = 0;
@@ -129,11 +129,11 @@ TEST(SoakTest, EveryPassKeepsCountingDraggingAndWithinItsGridAndMemory) {
       FAIL() << "pass " << pass << " threw";
     }
     ASSERT_TRUE(guard.Intact()) << "pass " << pass << " wrote outside the grid";
-    const std::string counter = CounterDifference(session.frame, pass);
+    const std::string counter = CounterDifference(session.frame, plan.layout, pass);
     ASSERT_EQ(counter, "") << "pass " << pass;
     if (checkpoint < plan.checkpoints.size() && plan.checkpoints[checkpoint].pass == pass) {
       const std::string difference = CheckpointDifference(
-          session.frame, session.app.Panel().BallArea(), plan.checkpoints[checkpoint]);
+          session.frame, session.app.Panel().BallArea(), plan, plan.checkpoints[checkpoint]);
       ASSERT_EQ(difference, "") << "pass " << pass;
       ++checkpoint;
     }
@@ -165,9 +165,9 @@ TEST(SoakPlanTest, TheDefaultRunCoversEverySliderPositionFarOffTheGridAndFloods)
       handlesSeen.insert({s, checkpoint.handleColumns[s]});
     }
   }
-  EXPECT_EQ(handlesSeen.size(),
-            static_cast<size_t>(kSoakSliderCount) *
-                static_cast<size_t>(kSliderHandleLast - kSliderHandleFirst + 1));
+  const SliderPlace& place = plan.sliders[kWindSlider].place;
+  EXPECT_EQ(handlesSeen.size(), static_cast<size_t>(kSoakSliderCount) *
+                                    static_cast<size_t>(place.HandleLast() - place.HandleFirst() + 1));
 
   std::set<int16_t> farColumns;
   std::set<int16_t> farRows;

@@ -4,14 +4,18 @@
 #include <string>
 
 #include "app/application.h"
+#include "app/screen_layout.h"
 #include "console/console_event.h"
 #include "console/console_screen.h"
 #include "console/memory_console_device.h"
 
 namespace termflag {
 
-// The whole application on a memory device, set up and ready for its first pass.
+// The whole application on a memory device of the console's size, set up and ready for its first
+// pass.
 struct AppFixture {
+  explicit AppFixture(ConsoleSize console = kReferenceGrid) : device(console) {}
+
   // One pass as the headless users run it: the pass, then the input waiting after it presented.
   void Pass() {
     app.RunPass();
@@ -37,6 +41,8 @@ struct AppFixture {
                                       (left ? kLeftButton : 0) | otherButtons));
   }
   void Key(char key = 0) { device.input.push_back(KeyEvent(key)); }
+  // Queues the console's change to that size for the next presentation.
+  void Resize(int width, int height) { device.input.push_back(ResizeEvent(width, height)); }
 
   MemoryConsoleDevice device;
   Application app{device};

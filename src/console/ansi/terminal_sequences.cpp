@@ -84,12 +84,4 @@ void AppendEraseCharacters(std::string& out, int32_t count) {
   AppendCounted(out, count, 'X');
 }
 
-void AppendWindowSizeRequest(std::string& out, int32_t width, int32_t height) {
-  out += "\x1b[8;";
-  AppendDecimal(out, height);
-  out.push_back(';');
-  AppendDecimal(out, width);
-  out.push_back('t');
-}
-
 }  // namespace termflag

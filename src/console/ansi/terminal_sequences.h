@@ -52,7 +52,4 @@ void AppendCursorUp(std::string& out, int32_t count);
 void AppendCursorDown(std::string& out, int32_t count);
 void AppendEraseCharacters(std::string& out, int32_t count);
 
-// xterm window operation 8: resize the text area to width x height cells.
-void AppendWindowSizeRequest(std::string& out, int32_t width, int32_t height);
-
 }  // namespace termflag

@@ -62,35 +62,11 @@ void TerminalDevice::Close() {
 }
 
 ConsoleSize TerminalDevice::Open(ConsoleSize preferred) {
-  if (preferred.width > 0 && preferred.height > 0) {
-    repaintCells.reserve(static_cast<size_t>(preferred.width) *
-                         static_cast<size_t>(preferred.height));
-  }
-  RequestWindowSize(preferred.width, preferred.height);
-  return preferred;
-}
-
-void TerminalDevice::RequestWindowSize(int32_t width, int32_t height) {
-  if (!guard || width <= 0 || height <= 0 ||
-      (width == requestedWidth && height == requestedHeight)) {
-    return;
-  }
-  requestedWidth = width;
-  requestedHeight = height;
-  if (width == windowWidth && height == windowHeight) {
-    return;
-  }
-  std::string request;
-  AppendWindowSizeRequest(request, width, height);
-  // The window is given back the size it had before the first request.
-  std::string undo;
-  if (!sizeRestoreRecorded && windowWidth > 0 && windowHeight > 0) {
-    AppendWindowSizeRequest(undo, windowWidth, windowHeight);
-    sizeRestoreRecorded = true;
-  }
-  guard->RecordChange(request, undo);
-  // Terminals that do not resize on request ignore it; the size notice then tells the user.
-  Send(request);
+  const ConsoleSize size =
+      windowWidth > 0 && windowHeight > 0 ? ConsoleSize{windowWidth, windowHeight} : preferred;
+  reportedWidth = size.width;
+  reportedHeight = size.height;
+  return size;
 }
 
 void TerminalDevice::ReadWindowSize() {
@@ -111,11 +87,14 @@ void TerminalDevice::Present(const GridView& grid) {
   Show(grid);
 }
 
-void TerminalDevice::RepaintIfResized() {
-  GridView last;
-  if (guard && TakeWindowChange() && encoder.CopyLastGrid(repaintCells, last)) {
-    Show(last);
-  }
+bool TerminalDevice::WindowChanged() {
+  const bool signalled = guard && TakeWindowChange();
+  return signalled || NewSizeWaiting();
+}
+
+bool TerminalDevice::NewSizeWaiting() const {
+  return windowWidth > 0 && windowHeight > 0 &&
+         (windowWidth != reportedWidth || windowHeight != reportedHeight);
 }
 
 bool TerminalDevice::TakeWindowChange() {
@@ -158,6 +137,14 @@ void TerminalDevice::Send(const std::string& bytes, const WriteBracket& bracket)
 }
 
 void TerminalDevice::TakeInput(std::vector<ConsoleEvent>& events) {
+  if (guard) {
+    TakeWindowChange();
+  }
+  if (NewSizeWaiting()) {
+    events.push_back(ResizeEvent(windowWidth, windowHeight));
+    reportedWidth = windowWidth;
+    reportedHeight = windowHeight;
+  }
   // Idle, no input arrives, and the device does not ask the terminal for any.
   if (guard && !inputEnded && guard->TakeInputArrival()) {
     if (ReadWaitingInput()) {

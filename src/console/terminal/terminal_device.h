@@ -28,20 +28,24 @@ class TerminalDevice : public ConsoleDevice {
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
-  // The screen modes are in force from construction; this asks the terminal's window to take the
-  // grid's size, and makes room to repaint such a grid.
+  // The screen modes are in force from construction. Returns the window's size, or `preferred`
+  // when the terminal does not tell it; the window's size is the user's, and is never asked to
+  // change.
   ConsoleSize Open(ConsoleSize preferred) override;
   // Throws TermflagError when the terminal is gone.
   void Present(const GridView& grid) override;
+  // A new window size comes first, as a resize event, then the input decoded.
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 
-  // Between presentations: when the window may have changed size since the last one, shows the
-  // last presented grid again, all of it, at the window's new size. Throws as Present does.
-  void RepaintIfResized();
+  // For the pause: whether the window has changed since the last look, so that the frame is to be
+  // shown again: a size not yet handed over by TakeInput, or a SIGWINCH or a continue after a stop
+  // since the last look, which leave unknown what the terminal shows. The next presentation then
+  // repaints everything.
+  bool WindowChanged();
 
  private:
-  void RequestWindowSize(int32_t width, int32_t height);
   void ReadWindowSize();
+  bool NewSizeWaiting() const;
   // When a resize has been signalled since the last look: reads the new size and has the next
   // encoding repaint everything. Returns whether there was one.
   bool TakeWindowChange();
@@ -59,17 +63,12 @@ class TerminalDevice : public ConsoleDevice {
   bool utf8 = false;
   bool backColourErase = false;
 
-  // The last grid presented, copied from the encoder for a repaint between presentations; kept to
-  // reuse its storage.
-  std::vector<ConsoleCell> repaintCells;
-
-  // The window size last asked of the terminal, or 0 x 0.
-  int32_t requestedWidth = 0;
-  int32_t requestedHeight = 0;
-  bool sizeRestoreRecorded = false;
   // The terminal's size as it last reported it; 0 x 0 when it does not say.
   int32_t windowWidth = 0;
   int32_t windowHeight = 0;
+  // The size last handed to the program, by Open or as a resize event.
+  int32_t reportedWidth = 0;
+  int32_t reportedHeight = 0;
   // Standard input reached its end or failed: no more input, but the program keeps running.
   bool inputEnded = false;
 };

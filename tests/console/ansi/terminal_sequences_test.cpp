@@ -32,8 +32,7 @@ TEST(TerminalSequences, WritesOneBasedParametersAndLeavesOutDefaults) {
   AppendCursorUp(out, 3);
   AppendCursorDown(out, 1);
   AppendEraseCharacters(out, 40);
-  AppendWindowSizeRequest(out, 100, 60);
-  EXPECT_EQ(out, "\x1b[H\x1b[5H\x1b[1;10H\x1b[C\x1b[12D\x1b[3A\x1b[B\x1b[40X\x1b[8;60;100t");
+  EXPECT_EQ(out, "\x1b[H\x1b[5H\x1b[1;10H\x1b[C\x1b[12D\x1b[3A\x1b[B\x1b[40X");
 }
 
 }  // namespace termflag

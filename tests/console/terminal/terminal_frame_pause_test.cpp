@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,8 +21,6 @@ namespace termflag {
 
 namespace {
 
-class TerminalFramePauseTest : public PseudoTerminalTest {};
-
 int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
   return 0;
 }
@@ -32,62 +31,113 @@ int64_t MonotonicMilliseconds() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
-// How often the bytes contain the erase of the whole screen that begins each repaint.
-int32_t Repaints(const std::string& bytes) {
-  int32_t count = 0;
-  for (size_t at = bytes.find("\x1b[2J"); at != std::string::npos;
-       at = bytes.find("\x1b[2J", at + 1)) {
-    ++count;
-  }
-  return count;
+// The signals meant for the pause go to the test's main thread, not to the thread that sends them.
+void BlockWindowSignals() {
+  sigset_t winch;
+  sigemptyset(&winch);
+  sigaddset(&winch, SIGWINCH);
+  pthread_sigmask(SIG_BLOCK, &winch, nullptr);
 }
+
+void SetWindowSize(int32_t columns, int32_t rows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(columns);
+  size.ws_row = static_cast<unsigned short>(rows);
+  ioctl(STDOUT_FILENO, TIOCSWINSZ, &size);
+}
+
+// The window starts at 10 x 4; the device and its pause run in the death test's child, whose exit
+// status is the body's.
+class TerminalFramePauseTest : public PseudoTerminalTest {
+ protected:
+  void SetUp() override {
+    PseudoTerminalTest::SetUp();
+    winsize size{};
+    size.ws_col = 10;
+    size.ws_row = 4;
+    ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
+  }
+
+  void RunInChild(int (*body)(TerminalDevice& device, TerminalFramePause& pause)) {
+    EXPECT_EXIT(
+        {
+          UseTerminal();
+          setenv("TERM", "xterm", 1);
+          TerminalDevice device(NoNotice);
+          TerminalFramePause pause(device);
+          _exit(body(device, pause));
+        },
+        testing::ExitedWithCode(0), "");
+  }
+};
 
 }  // namespace
 
-// The window is resized while the device pauses, and a signal comes every 10 ms: the pause lasts
-// its whole time all the same, and the last frame is shown again at once at the new size.
-TEST_F(TerminalFramePauseTest, LastsItsWholeTimeThroughSignalsAndRepaintsAfterAResize) {
-  winsize size{};
-  size.ws_col = 10;
-  size.ws_row = 4;
-  ASSERT_EQ(ioctl(master, TIOCSWINSZ, &size), 0);
-  EXPECT_EXIT(
-      {
-        UseTerminal();
-        setenv("TERM", "xterm", 1);
-        TerminalDevice device(NoNotice);
-        TerminalFramePause pause(device);
-        const std::vector<ConsoleCell> cells(40, ConsoleCell{'x', 0, 0x0F});
-        device.Open(ConsoleSize{10, 4});
-        device.Present(GridView{cells.data(), 10, 4, 0, 0});
-        std::thread signals([] {
-          sigset_t winch;
-          sigemptyset(&winch);
-          sigaddset(&winch, SIGWINCH);
-          pthread_sigmask(SIG_BLOCK, &winch, nullptr);
-          for (int32_t i = 0; i < 20; ++i) {
-            const timespec pause{0, 10 * 1000 * 1000};
-            nanosleep(&pause, nullptr);
-            if (i == 5) {
-              winsize larger{};
-              larger.ws_col = 12;
-              larger.ws_row = 5;
-              ioctl(STDOUT_FILENO, TIOCSWINSZ, &larger);
-            }
-            kill(getpid(), SIGWINCH);
-          }
-        });
-        const int64_t start = MonotonicMilliseconds();
-        pause.Wait(300);
-        const int64_t waited = MonotonicMilliseconds() - start;
-        signals.join();
-        _exit(waited >= 300 ? 0 : 2);
-      },
-      testing::ExitedWithCode(0), "");
-  // The first frame, and at least one repaint during the pause.
-  const std::string written =
-      WrittenUntil([](const std::string& bytes) { return Repaints(bytes) >= 2; });
-  EXPECT_GE(Repaints(written), 2);
+// The window is resized while the device pauses, and a signal comes every 10 ms: Wait lasts its
+// whole time all the same.
+TEST_F(TerminalFramePauseTest, WaitLastsItsWholeTimeThroughSignals) {
+  RunInChild([](TerminalDevice& device, TerminalFramePause& pause) {
+    device.Open(ConsoleSize{10, 4});
+    std::thread signals([] {
+      BlockWindowSignals();
+      for (int32_t i = 0; i < 20; ++i) {
+        const timespec pause{0, 10 * 1000 * 1000};
+        nanosleep(&pause, nullptr);
+        if (i == 5) {
+          SetWindowSize(12, 5);
+        }
+        kill(getpid(), SIGWINCH);
+      }
+    });
+    const int64_t start = MonotonicMilliseconds();
+    pause.Wait(300);
+    const int64_t waited = MonotonicMilliseconds() - start;
+    signals.join();
+    return waited >= 300 ? 0 : 2;
+  });
+}
+
+// A resize ends WaitUntil before its end, whether it comes during the sleep or came before it;
+// the device then hands the new size over, and the same end is waited out in full.
+TEST_F(TerminalFramePauseTest, WaitUntilEndsAtAResizeAndTheDeviceHandsItOver) {
+  RunInChild([](TerminalDevice& device, TerminalFramePause& pause) {
+    const ConsoleSize opened = device.Open(ConsoleSize{100, 60});
+    if (opened.width != 10 || opened.height != 4) {
+      return 2;
+    }
+    const std::vector<ConsoleCell> cells(40, ConsoleCell{'x', 0, 0x0F});
+    device.Present(GridView{cells.data(), 10, 4, 0, 0});
+    const auto far = FramePause::Clock::now() + std::chrono::seconds(20);
+    std::thread resize([] {
+      BlockWindowSignals();
+      const timespec pause{0, 50 * 1000 * 1000};
+      nanosleep(&pause, nullptr);
+      SetWindowSize(12, 5);
+      kill(getpid(), SIGWINCH);
+    });
+    const bool whole = pause.WaitUntil(far);
+    resize.join();
+    std::vector<ConsoleEvent> events;
+    device.TakeInput(events);
+    if (whole || events.empty() || events[0].kind != ConsoleEvent::Kind::kResize ||
+        events[0].width != 12 || events[0].height != 5) {
+      return 3;
+    }
+    // A resize signalled before the pause began ends it at once.
+    SetWindowSize(14, 6);
+    kill(getpid(), SIGWINCH);
+    if (pause.WaitUntil(far)) {
+      return 4;
+    }
+    events.clear();
+    device.TakeInput(events);
+    if (events.size() != 1 || events[0].width != 14 || events[0].height != 6) {
+      return 5;
+    }
+    const int64_t start = MonotonicMilliseconds();
+    const bool ended = pause.WaitUntil(FramePause::Clock::now() + std::chrono::milliseconds(200));
+    return ended && MonotonicMilliseconds() - start >= 200 ? 0 : 6;
+  });
 }
 
 }  // namespace termflag
