@@ -10,6 +10,10 @@ void AsciicastWriter::Output(double seconds, const std::string& bytes) {
   std::fprintf(out, "[%.3f, \"o\", \"%s\"]\n", seconds, JsonEscape(bytes).c_str());
 }
 
+void AsciicastWriter::Resize(double seconds, int32_t width, int32_t height) {
+  std::fprintf(out, "[%.3f, \"r\", \"%dx%d\"]\n", seconds, width, height);
+}
+
 std::string JsonEscape(const std::string& bytes) {
   std::string escaped;
   escaped.reserve(bytes.size() + bytes.size() / 4);

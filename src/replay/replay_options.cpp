@@ -9,6 +9,7 @@
 #include "app/frame_period.h"
 #include "base/parse_decimal.h"
 #include "replay/replay_scenarios.h"
+#include "replay/replay_script.h"
 
 namespace termflag {
 
@@ -33,6 +34,24 @@ std::string FramePeriodText() {
 // A count or a pass number: plain digits, from low to the largest an int32_t holds.
 bool ParseCount(const std::string& text, int64_t low, int64_t& value) {
   return ParseDecimal(text, low, std::numeric_limits<int32_t>::max(), value);
+}
+
+std::string SizeText(ConsoleSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// "WxH", each side from 1 to the largest a console may have.
+bool ParseSize(const std::string& text, ConsoleSize& size) {
+  const std::size_t x = text.find('x');
+  int64_t width = 0;
+  int64_t height = 0;
+  if (x == std::string::npos || !ParseCount(text.substr(0, x), 1, width) ||
+      !ParseCount(text.substr(x + 1), 1, height) || width > kMaxReplayConsoleSide ||
+      height > kMaxReplayConsoleSide) {
+    return false;
+  }
+  size = ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  return true;
 }
 
 bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string& error) {
@@ -88,8 +107,9 @@ bool Complete(ReplayOptions& options, bool framesGiven, int64_t scenarioPasses,
 }  // namespace
 
 std::string ReplayUsage() {
-  return "Usage: termflag-replay [--script FILE | --scenario NAME] [--frames N] [--dump LIST]\n"
-         "                       [--particles] [--out FILE] [--ansi FILE] [--asciicast FILE]\n"
+  return "Usage: termflag-replay [--script FILE | --scenario NAME] [--size WxH] [--frames N]\n"
+         "                       [--dump LIST] [--particles] [--out FILE] [--ansi FILE]\n"
+         "                       [--asciicast FILE]\n"
          "\n"
          "Runs termflag headless for N passes, without pausing, feeding it the console input of a\n"
          "script, and writes the frames it presented.\n"
@@ -101,11 +121,15 @@ std::string ReplayUsage() {
          "                      key NAME       a key press: Up, Shift+Tab, Esc, F1, q, Space,\n"
          "                                     Ctrl+L... (every name is in docs/REPLAY.md)\n"
          "                      key            a key the program does not know, dropped\n"
+         "                      resize W H     the console is now W columns by H rows\n"
          "                    Blank lines and lines starting with # are ignored.\n"
          "  --scenario NAME   a built-in script instead of --script, with its length as the\n"
          "                    default for --frames: " +
          ScenarioNames() +
          "\n"
+         "  --size WxH        the console's size in cells at the start (default " +
+         SizeText(kReferenceGrid) + "); the\n                    grid takes it, from " +
+         SizeText(kGridBounds.smallest) + " up to " + SizeText(kGridBounds.largest) + "\n"
          "  --frames N        number of passes to run (default 1, or the scenario's length)\n"
          "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
          "                    (default 'last')\n"
@@ -121,8 +145,9 @@ std::string ReplayUsage() {
          "Each output needs a file of its own: two of --out, --ansi, --asciicast and the standard\n"
          "output (where it takes the dump) that are one file are refused.\n"
          "\n"
-         "Frame dump: 'frame n', then 60 lines of 100 characters (bytes outside 32..126 as '?'),\n"
-         "then 60 lines of 200 hex digits, the low byte of each cell's attribute.\n";
+         "Frame dump: 'frame n', then a line of characters per row of the grid (bytes outside\n"
+         "32..126 as '?'), then a line per row of two hex digits per cell, the low byte of its\n"
+         "attribute: at 100x60, 60 lines of 100 characters and 60 lines of 200 digits.\n";
 }
 
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
@@ -188,6 +213,15 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
       }
       options.scenario = value;
       scenarioPasses = scenario->passes;
+    } else if (name == "--size") {
+      if (!takeValue()) {
+        return false;
+      }
+      if (!ParseSize(value, options.size)) {
+        error = "--size needs WxH, two whole numbers from 1 to 65535 such as 120x30, not '" +
+                value + "'";
+        return false;
+      }
     } else if (name == "--dump") {
       if (!takeValue() || !ParseDumpList(value, options, error)) {
         return false;

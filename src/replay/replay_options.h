@@ -4,6 +4,9 @@
 #include <set>
 #include <string>
 
+#include "app/screen_layout.h"
+#include "console/console_device.h"
+
 namespace termflag {
 
 // The command line of termflag-replay.
@@ -11,6 +14,8 @@ struct ReplayOptions {
   std::string scriptPath;  // empty: no input at all, or the scenario's
   std::string scenario;    // the name of one of ReplayScenarios(), whose script is the input
   int64_t frames = 1;
+  // The console's size at the start; a script's resize lines change it.
+  ConsoleSize size = kReferenceGrid;
   bool dumpAll = false;
   bool dumpLast = true;  // the default when --dump is not given
   std::set<int64_t> dumpPasses;

@@ -100,7 +100,19 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
     script.records.push_back({pass, KeyEvent(key)});
     return "";
   }
-  return "\"@ N\", \"mouse X Y B\" or \"key\"";
+  if (verb == "resize") {
+    int64_t width = 0;
+    int64_t height = 0;
+    if (tokens.size() != 3 || !ParseDecimal(tokens[1], 1, kMaxReplayConsoleSide, width) ||
+        !ParseDecimal(tokens[2], 1, kMaxReplayConsoleSide, height)) {
+      return "\"resize W H\" with W and H whole numbers from 1 to " +
+             std::to_string(kMaxReplayConsoleSide);
+    }
+    script.records.push_back(
+        {pass, ResizeEvent(static_cast<int32_t>(width), static_cast<int32_t>(height))});
+    return "";
+  }
+  return "\"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\"";
 }
 
 // What was expected of a line read whole or cut short, or an empty string if the line was good.
@@ -164,6 +176,8 @@ void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
     const ConsoleEvent& record = scripted.record;
     if (record.kind == ConsoleEvent::Kind::kMouse) {
       out << "mouse " << record.x << ' ' << record.y << ' ' << record.buttons << '\n';
+    } else if (record.kind == ConsoleEvent::Kind::kResize) {
+      out << "resize " << record.width << ' ' << record.height << '\n';
     } else {
       const KeyNameText name =
           NameOfKey(record.kind == ConsoleEvent::Kind::kKey ? record.key : Key{});

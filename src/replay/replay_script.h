@@ -24,6 +24,9 @@ struct ReplayScript {
 
 // The longest line a script may have, in bytes, its line end (LF or CR LF) not counted.
 constexpr std::size_t kMaxReplayScriptLine = 4096;
+// The largest side of a console a script or the command line may give, in cells: what a terminal
+// can report.
+constexpr int32_t kMaxReplayConsoleSide = 65535;
 
 // Reads a script in the replay format. On a bad line returns false and sets `error` to the line
 // number and what was expected there; on a read that fails, to the number of the line being read
@@ -35,8 +38,8 @@ bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script
                        std::string& error);
 
 // Writes a script in the same format, so that reading it back gives the same records: a key by its
-// name; a key the program does not know, and any record that is neither a mouse record nor a key,
-// as a bare "key", which reads back as a key the program does not know.
+// name, a resize as "resize W H"; a key the program does not know, and any other record, as a bare
+// "key", which reads back as a key the program does not know.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);
 
 }  // namespace termflag

@@ -4,8 +4,12 @@
 
 namespace termflag {
 
-ReplaySession::ReplaySession(ReplayScript replayScript, ConsoleSize console, GridStorage* cells)
-    : device(console), app(device, cells), script(std::move(replayScript)) {
+ReplaySession::ReplaySession(ReplayScript replayScript, ConsoleSize startConsole,
+                             GridStorage* cells)
+    : device(startConsole),
+      app(device, cells),
+      script(std::move(replayScript)),
+      console(startConsole) {
   // Keeping every presented grid would grow without bound over a long replay; only the latest
   // one is kept.
   device.keepFrames = false;
@@ -18,9 +22,14 @@ ReplaySession::ReplaySession(ReplayScript replayScript, ConsoleSize console, Gri
 }
 
 void ReplaySession::RunPass() {
+  frameConsole = console;
   while (nextRecord < script.records.size() && script.records[nextRecord].pass <= passesRun) {
+    const ConsoleEvent& record = script.records[nextRecord].record;
     if (script.records[nextRecord].pass == passesRun) {
-      device.input.push_back(script.records[nextRecord].record);
+      device.input.push_back(record);
+      if (record.kind == ConsoleEvent::Kind::kResize) {
+        console = ConsoleSize{record.width, record.height};
+      }
     }
     ++nextRecord;
   }

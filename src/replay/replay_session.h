@@ -33,9 +33,13 @@ class ReplaySession {
   std::vector<ConsoleCell> frame;
   int32_t frameWidth = 0;
   int32_t frameHeight = 0;
+  // The console's size when that pass presented: the session's first, or the last resize among
+  // the records taken before.
+  ConsoleSize frameConsole;
 
  private:
   std::size_t nextRecord = 0;
+  ConsoleSize console;
 };
 
 }  // namespace termflag

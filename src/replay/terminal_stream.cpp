@@ -9,6 +9,11 @@ namespace termflag {
 TerminalStream::TerminalStream(int32_t width, int32_t height)
     : encoder(TermflagSizeNotice), terminal{width, height, true, true} {}
 
+void TerminalStream::Resize(int32_t width, int32_t height) {
+  terminal.width = width;
+  terminal.height = height;
+}
+
 std::string TerminalStream::Start() const {
   return ScreenModesOn(ScreenModeSet::kInteractive);
 }

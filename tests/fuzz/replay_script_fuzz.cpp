@@ -29,7 +29,8 @@ void Fail(const char* what) {
 bool Same(const ScriptedRecord& a, const ScriptedRecord& b) {
   return a.pass == b.pass && a.record.kind == b.record.kind && a.record.key == b.record.key &&
          a.record.x == b.record.x && a.record.y == b.record.y &&
-         a.record.buttons == b.record.buttons;
+         a.record.buttons == b.record.buttons && a.record.width == b.record.width &&
+         a.record.height == b.record.height;
 }
 
 // The line number of a message "line N: expected ...", or 0 if it does not start that way.

@@ -24,16 +24,21 @@ TEST(ReplayOptionsTest, DefaultsToOnePassDumpingTheLast) {
   EXPECT_TRUE(options.ShouldDump(0));
   EXPECT_FALSE(options.particles);
   EXPECT_TRUE(options.scriptPath.empty());
+  EXPECT_EQ(options.size.width, 100);
+  EXPECT_EQ(options.size.height, 60);
 }
 
 TEST(ReplayOptionsTest, ReadsEveryOption) {
   ReplayOptions options;
   std::string error;
   ASSERT_TRUE(Parse({"--script", "in.txt", "--frames=300", "--dump", "0,7,last", "--particles",
-                     "--out", "dump.txt", "--ansi=a.ans", "--asciicast", "run.cast"},
+                     "--out", "dump.txt", "--ansi=a.ans", "--asciicast", "run.cast", "--size",
+                     "132x43"},
                     options, error))
       << error;
   EXPECT_EQ(options.scriptPath, "in.txt");
+  EXPECT_EQ(options.size.width, 132);
+  EXPECT_EQ(options.size.height, 43);
   EXPECT_EQ(options.frames, 300);
   EXPECT_TRUE(options.particles);
   EXPECT_EQ(options.outPath, "dump.txt");
@@ -80,9 +85,11 @@ TEST(ReplayOptionsTest, AScenarioIsTheInputAndItsLengthTheDefault) {
 }
 
 TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
+  const std::string kSizeNeeded =
+      "--size needs WxH, two whole numbers from 1 to 65535 such as 120x30, not ";
   struct Case {
     std::vector<const char*> args;
-    const char* error;
+    std::string error;
   };
   const std::vector<Case> cases = {
       {{"--fast"}, "unknown option '--fast' (see --help)"},
@@ -101,6 +108,13 @@ TEST(ReplayOptionsTest, RejectsBadCommandLinesWithAMessage) {
       {{"--out", ""}, "--out needs a file name"},
       {{"--particles=yes"}, "--particles takes no value"},
       {{"--scenario"}, "--scenario needs a value"},
+      {{"--size"}, "--size needs a value"},
+      {{"--size", "120"}, kSizeNeeded + "'120'"},
+      {{"--size", "0x24"}, kSizeNeeded + "'0x24'"},
+      {{"--size", "80x65536"}, kSizeNeeded + "'80x65536'"},
+      {{"--size", "80X24"}, kSizeNeeded + "'80X24'"},
+      {{"--size", "-80x24"}, kSizeNeeded + "'-80x24'"},
+      {{"--size=80x"}, kSizeNeeded + "'80x'"},
       {{"--scenario", "gale"},
        "--scenario: 'gale' is not one of idle, slider-drag, view-rotation, ball-drag, tour"},
       {{"--script", "in.txt", "--scenario", "idle"},

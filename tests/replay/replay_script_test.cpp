@@ -80,10 +80,13 @@ TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
             "key\n"
             "@ 3\n"
             "@ 4\n"
-            "mouse -32768 32767 4294967295\n",
+            "mouse -32768 32767 4294967295\n"
+            "resize 80 24\n"
+            "@ 6\n"
+            "resize 65535 1\n",
             script, error))
       << error;
-  ASSERT_EQ(script.records.size(), 4u);
+  ASSERT_EQ(script.records.size(), 6u);
   EXPECT_EQ(script.records[0].pass, 0);
   EXPECT_EQ(script.records[0].record.kind, ConsoleEvent::Kind::kMouse);
   EXPECT_EQ(script.records[0].record.x, 1);
@@ -97,6 +100,13 @@ TEST(ReplayScriptTest, ReadsRecordsAndTheirPasses) {
   EXPECT_EQ(script.records[3].record.x, -32768);
   EXPECT_EQ(script.records[3].record.y, 32767);
   EXPECT_EQ(script.records[3].record.buttons, 4294967295u);
+  EXPECT_EQ(script.records[4].pass, 4);
+  EXPECT_EQ(script.records[4].record.kind, ConsoleEvent::Kind::kResize);
+  EXPECT_EQ(script.records[4].record.width, 80);
+  EXPECT_EQ(script.records[4].record.height, 24);
+  EXPECT_EQ(script.records[5].pass, 6);
+  EXPECT_EQ(script.records[5].record.width, 65535);
+  EXPECT_EQ(script.records[5].record.height, 1);
 }
 
 // A key line names its key, with the names of console/key_names.h; a bare "key" is one the program
@@ -123,6 +133,8 @@ TEST(ReplayScriptTest, ReadsKeysByTheirNames) {
 }
 
 TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
+  const char* const kResizeExpected =
+      "line 1: expected \"resize W H\" with W and H whole numbers from 1 to 65535";
   struct Case {
     std::string text;
     const char* error;
@@ -133,7 +145,7 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
       {"\n\n\0\n"s, "line 3: expected a line without NUL bytes"},
       {"@ 1\0\n"s, "line 1: expected a line without NUL bytes"},
       {"key\n" + std::string(4097, ' ') + "\n", "line 2: expected a line of at most 4096 bytes"},
-      {"click 1 2\n", "line 1: expected \"@ N\", \"mouse X Y B\" or \"key\""},
+      {"click 1 2\n", "line 1: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\""},
       {"\n@ 2\n@ 1\n", "line 3: expected \"@ N\" with N not smaller than the previous one (2)"},
       {"@ -1\n", "line 1: expected \"@ N\" with N a non-negative integer"},
       {"@\n", "line 1: expected \"@ N\" with N a non-negative integer"},
@@ -151,7 +163,7 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
       {"mouse 1 2 -0\n",
        "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
        "integer"},
-      {"@3\n", "line 1: expected \"@ N\", \"mouse X Y B\" or \"key\""},
+      {"@3\n", "line 1: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\""},
       {"mouse 1 2\n",
        "line 1: expected \"mouse X Y B\" with X and Y 16-bit signed integers and B an unsigned "
        "integer"},
@@ -179,6 +191,13 @@ TEST(ReplayScriptTest, NamesTheLineAndWhatWasExpected) {
       {"key Shift+q\n",
        "line 1: expected \"key\" or \"key NAME\" with NAME a key's name (docs/REPLAY.md lists "
        "them)"},
+      {"resize 80\n", kResizeExpected},
+      {"resize 80 24 1\n", kResizeExpected},
+      {"resize 0 24\n", kResizeExpected},
+      {"resize 80 65536\n", kResizeExpected},
+      {"resize +80 24\n", kResizeExpected},
+      {"resize 80 -24\n", kResizeExpected},
+      {"resize 80x24\n", kResizeExpected},
   };
   for (const Case& c : cases) {
     ReplayScript script;
@@ -193,12 +212,15 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   ReplayScript script;
   std::string error;
   const std::string text =
-      "@ 0\nmouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\nkey Shift+Tab\n@ 9\nkey\nkey Ctrl+L\n";
+      "@ 0\nmouse 1 2 0\n@ 3\nmouse -5 70 7\nkey\nkey Shift+Tab\nresize 132 43\n@ 9\nkey\n"
+      "key Ctrl+L\n";
   ASSERT_TRUE(Parse(text, script, error));
-  script.records.push_back({9, ResizeEvent(80, 24)});
+  ConsoleEvent other;
+  other.kind = ConsoleEvent::Kind::kOther;
+  script.records.push_back({9, other});
   std::ostringstream out;
   WriteReplayScript(out, script);
-  EXPECT_EQ(out.str(), text + "key\n") << "a record that is neither mouse nor key is a bare key";
+  EXPECT_EQ(out.str(), text + "key\n") << "a record that is neither mouse, key nor resize is a bare key";
   script.records.back().record = KeyEvent(Key{});
   ReplayScript again;
   ASSERT_TRUE(Parse(out.str(), again, error)) << error;
@@ -210,6 +232,8 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
     EXPECT_EQ(again.records[i].record.y, script.records[i].record.y);
     EXPECT_EQ(again.records[i].record.buttons, script.records[i].record.buttons);
     EXPECT_EQ(again.records[i].record.key, script.records[i].record.key);
+    EXPECT_EQ(again.records[i].record.width, script.records[i].record.width);
+    EXPECT_EQ(again.records[i].record.height, script.records[i].record.height);
   }
 }
 

@@ -127,8 +127,8 @@ class ReplayToolTest : public ::testing::Test {
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--script", "--scenario", "--frames", "--dump", "--particles", "--out",
-                             "--ansi", "--asciicast"}) {
+  for (const char* option : {"--script", "--scenario", "--size", "--frames", "--dump", "--particles",
+                             "--out", "--ansi", "--asciicast", "resize W H"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -152,7 +152,7 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   };
   std::vector<Case> cases = {
       {"--script " + script + " --out " + out,
-       "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\" or \"key\"\n"},
+       "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\"\n"},
       {"--bogus", "termflag-replay: unknown option '--bogus' (see --help)\n"},
       {"--script " + dir + "/missing.txt", "termflag-replay: cannot read script '" + dir +
                                                "/missing.txt': No such file or directory\n"},
@@ -312,6 +312,50 @@ TEST_F(ReplayToolTest, EachScenarioDumpsExactlyAsCheckedIn) {
   }
 }
 
+// The tour on a console of each size of the table, and a session resized twice in the middle of a
+// ball's drag, against their dumps: at each size its own grid, at 100 x 60 the same as ever.
+TEST_F(ReplayToolTest, EachSizeAndAResizedSessionDumpExactlyAsCheckedIn) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the dumps hold the bits of glibc's sin and cos, which mingw-w64's differ from";
+#endif
+  const std::string golden = TERMFLAG_GOLDEN_DIR;
+  std::istringstream sizes(Read(golden + "/sizes.txt"));
+  int32_t count = 0;
+  for (std::string size; std::getline(sizes, size);) {
+    const Result r =
+        RunTool("--scenario tour --size " + size + " --dump 0,99,199,299 --particles");
+    ASSERT_EQ(r.status, 0) << size << ": " << r.output.substr(0, 200);
+    const std::string expected = Read(golden + "/tour-" + size + ".dump");
+    ASSERT_FALSE(expected.empty()) << "no golden dump for " << size;
+    EXPECT_TRUE(r.output == expected) << size << ": " << FirstDifference(r.output, expected);
+    ++count;
+  }
+  EXPECT_GE(count, 6);
+  const Result r = RunTool("--script " + golden + "/resize.script --size 190x50 --frames 140 " +
+                           "--dump 39,40,41,60,80,81,100,139 --particles");
+  ASSERT_EQ(r.status, 0) << r.output.substr(0, 200);
+  const std::string expected = Read(golden + "/resize.dump");
+  EXPECT_TRUE(r.output == expected) << FirstDifference(r.output, expected);
+}
+
+// A frame of another size has that many rows and columns; a console below the smallest grid
+// gets the smallest, and the terminal stream says how large its window must be.
+TEST_F(ReplayToolTest, DumpsTheGridAtTheConsolesSize) {
+  const struct {
+    const char* size;
+    size_t width;
+    size_t height;
+  } cases[] = {{"80x24", 80, 24}, {"300x90", 300, 90}, {"60x20", 80, 24}, {"79x100", 80, 100}};
+  for (const auto& c : cases) {
+    const Result r = RunTool(std::string("--size ") + c.size + " --ansi " + dir + "/run.ans");
+    EXPECT_EQ(r.status, 0) << c.size;
+    EXPECT_EQ(r.output.size(), 8 + c.height * (c.width + 1) + c.height * (2 * c.width + 1))
+        << c.size;
+  }
+  EXPECT_NE(Read(dir + "/run.ans").find("termflag needs 80 x 100 cells; this window is 79 x 100"),
+            std::string::npos);
+}
+
 TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
   const std::string ansi = dir + "/run.ans";
   const std::string cast = dir + "/run.cast";
@@ -332,6 +376,28 @@ TEST_F(ReplayToolTest, RecordsTheTerminalStreamAndAnAsciicast) {
     ASSERT_TRUE(std::getline(lines, line));
     EXPECT_EQ(line.rfind(time, 0), 0u) << line.substr(0, 40);
     EXPECT_EQ(line.substr(line.size() - 2), "\"]");
+  }
+  EXPECT_FALSE(std::getline(lines, line));
+}
+
+// The recording starts at the console's size, and a resize in the script is a resize event at the
+// time of the first frame at the new size.
+TEST_F(ReplayToolTest, TheAsciicastTakesTheSizeAndItsResizes) {
+  const std::string cast = dir + "/run.cast";
+  const std::string script = Write("resize.txt", "@ 1\nresize 80 24\n");
+  ASSERT_EQ(RunTool("--size 120x30 --frames 3 --script " + script + " --asciicast " + cast +
+                    " --out " + kNullDevice)
+                .status,
+            0);
+  std::istringstream lines(Read(cast));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "{\"version\": 2, \"width\": 120, \"height\": 30}");
+  const char* const starts[] = {"[0.000, \"o\", \"", "[0.033, \"o\", \"",
+                                "[0.066, \"r\", \"80x24\"]", "[0.066, \"o\", \""};
+  for (const char* start : starts) {
+    ASSERT_TRUE(std::getline(lines, line));
+    EXPECT_EQ(line.rfind(start, 0), 0u) << line.substr(0, 40);
   }
   EXPECT_FALSE(std::getline(lines, line));
 }

@@ -17,3 +17,15 @@ for name in $names; do
   "$tool" --scenario "$name" --frames 300 --dump 0,1,99,199,299 --particles --out "$golden/$name.dump"
   echo "wrote $golden/$name.dump"
 done
+
+# The tour at each size of sizes.txt, and a session resized in its middle, on a console of
+# 190 x 50 (see resize.script).
+while read -r size; do
+  [ -n "$size" ] || continue
+  "$tool" --scenario tour --size "$size" --dump 0,99,199,299 --particles \
+    --out "$golden/tour-$size.dump"
+  echo "wrote $golden/tour-$size.dump"
+done < "$golden/sizes.txt"
+"$tool" --script "$golden/resize.script" --size 190x50 --frames 140 \
+  --dump 39,40,41,60,80,81,100,139 --particles --out "$golden/resize.dump"
+echo "wrote $golden/resize.dump"

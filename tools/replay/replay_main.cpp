@@ -39,7 +39,7 @@ int Fail(const std::string& message, int status = kUsageError) {
 // The input the options name: a script file, a scenario's script, or none.
 bool ReadScript(const ReplayOptions& options, ReplayScript& script, std::string& error) {
   if (!options.scenario.empty()) {
-    script = FindReplayScenario(options.scenario).value().script;
+    script = FindReplayScenario(options.scenario, options.size).value().script;
     return true;
   }
   if (options.scriptPath.empty()) {
@@ -107,19 +107,23 @@ int main(int argc, char** argv) {
   }
 
   try {
-    ReplaySession session(std::move(script));
-    const int32_t width = session.app.Screen().Width();
-    const int32_t height = session.app.Screen().Height();
-    TerminalStream stream(width, height);
+    ReplaySession session(std::move(script), options.size);
+    // The terminal the stream and the recording are for: the console, whose size the script's
+    // resizes change.
+    ConsoleSize terminal = options.size;
+    TerminalStream stream(terminal.width, terminal.height);
     std::unique_ptr<AsciicastWriter> recording;
     if (asciicast.Stream() != nullptr) {
-      recording = std::make_unique<AsciicastWriter>(asciicast.Stream(), width, height);
+      recording =
+          std::make_unique<AsciicastWriter>(asciicast.Stream(), terminal.width, terminal.height);
     }
     if (ansi.Stream() != nullptr) {
       std::fputs(stream.Start().c_str(), ansi.Stream());
     }
     for (int64_t pass = 0; pass < options.frames; ++pass) {
       session.RunPass();
+      const int32_t width = session.frameWidth;
+      const int32_t height = session.frameHeight;
       if (options.ShouldDump(pass)) {
         WriteFrameDump(dump.Stream(), pass, session.frame.data(), width, height);
         if (options.particles) {
@@ -128,6 +132,16 @@ int main(int argc, char** argv) {
       }
       if (ansi.Stream() == nullptr && recording == nullptr) {
         continue;
+      }
+      // The recording's clock: one pass a frame period, as the interactive loop paces them.
+      const double seconds = static_cast<double>(pass) * kFramePeriodSeconds;
+      const ConsoleSize console = session.frameConsole;
+      if (console.width != terminal.width || console.height != terminal.height) {
+        terminal = console;
+        stream.Resize(terminal.width, terminal.height);
+        if (recording != nullptr) {
+          recording->Resize(seconds, terminal.width, terminal.height);
+        }
       }
       const std::string bytes = stream.Frame(session.frame.data(), width, height,
                                              session.device.cursorX, session.device.cursorY);
@@ -144,8 +158,7 @@ int main(int argc, char** argv) {
         if (pass == options.frames - 1) {
           event += ScreenModesOff(ScreenModeSet::kRecording);
         }
-        // The recording's clock: one pass a frame period, as the interactive loop paces them.
-        recording->Output(static_cast<double>(pass) * kFramePeriodSeconds, event);
+        recording->Output(seconds, event);
       }
       // A failed write stops the run: its reason is still in errno now.
       for (OutputFile* output : {&dump, &ansi, &asciicast}) {
