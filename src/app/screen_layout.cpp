@@ -73,8 +73,9 @@ SceneView CentredScene(int32_t width, int32_t height) {
 // moves right until the flag clears the panel's columns.
 void KeepFlagClearOfPanel(SceneView& view, int32_t height) {
   const int32_t panelTop = height - kSliderRowsAboveBottom[kTurbulenceSlider];
-  const double flagLowestRow = view.centreRow - kFlagBottom * view.scale;
-  const double flagLeftColumn = view.centreColumn + kFlagLeft * view.scale;
+  // The cells the drawing puts those points in, truncated as it does.
+  const int32_t flagLowestRow = TruncateToInt32(view.centreRow - kFlagBottom * view.scale);
+  const int32_t flagLeftColumn = TruncateToInt32(view.centreColumn + kFlagLeft * view.scale);
   if (flagLowestRow >= panelTop && flagLeftColumn <= kPanelRight) {
     view.centreColumn = kPanelRight + 1 + static_cast<int32_t>(std::ceil(-kFlagLeft * view.scale));
   }

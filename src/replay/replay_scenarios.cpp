@@ -56,7 +56,9 @@ struct Paths {
 
   Cell Slider(int64_t pass) const { return {trackMiddle + Triangle(pass, trackSweep), trackRow}; }
   // The view turns by the cells the pointer moves, the same at every size.
-  Cell View(int64_t pass) const { return {sky.x + Triangle(pass, 15), sky.y + Triangle(pass, 4)}; }
+  Cell View(int64_t pass, Cell swing) const {
+    return {sky.x + Triangle(pass, swing.x), sky.y + Triangle(pass, swing.y)};
+  }
   Cell Ball(int64_t pass) const {
     return {ball.x + Triangle(pass, ballSwing.x), ball.y + Triangle(pass / 2, ballSwing.y)};
   }
@@ -89,7 +91,10 @@ ReplayScript Tour(const Paths& paths) {
   ReplayScript script;
   AddDrag(script, 0, kTourLeg - 1, [&](int64_t pass) { return paths.Slider(pass); });
   AddDrag(script, kTourLeg, 2 * kTourLeg - 1, [&](int64_t pass) { return paths.Ball(pass); });
-  AddDrag(script, 2 * kTourLeg, kPasses - 1, [&](int64_t pass) { return paths.View(pass); });
+  // A gentler turn than the view-rotation run's: the ball and the flag, moved by the legs before,
+  // stay in view.
+  AddDrag(script, 2 * kTourLeg, kPasses - 1,
+          [&](int64_t pass) { return paths.View(pass, Cell{8, 3}); });
   return script;
 }
 
@@ -100,7 +105,8 @@ std::vector<ReplayScenario> ReplayScenarios(ConsoleSize size) {
   return {
       {"idle", kPasses, ReplayScript{}, size},
       {"slider-drag", kPasses, Drag([&](int64_t pass) { return paths.Slider(pass); }), size},
-      {"view-rotation", kPasses, Drag([&](int64_t pass) { return paths.View(pass); }), size},
+      {"view-rotation", kPasses, Drag([&](int64_t pass) { return paths.View(pass, Cell{15, 4}); }),
+       size},
       {"ball-drag", kPasses, Drag([&](int64_t pass) { return paths.Ball(pass); }), size},
       {"tour", kPasses, Tour(paths), size},
   };
