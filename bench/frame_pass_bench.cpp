@@ -1,8 +1,9 @@
 // The cost of one whole pass of the frame loop (set-up excluded): drag input, scene update, 60
-// physics sub-steps, composition and presentation, on the memory device and without the pause.
-// The budget is the 33 ms frame: besides the mean, each benchmark gives the median pass and the
-// share of the frame it takes, and the heap allocations a pass makes once the flag exists (which
-// must be 0) beside those of the first pass, which builds it.
+// physics sub-steps, composition and presentation, on the memory device and without the pause,
+// on the grid the scene was drawn for and on one of 300 x 90. The budget is the 33 ms frame:
+// besides the mean, each benchmark gives the median pass and the share of the frame it takes, and
+// the heap allocations a pass makes once the flag exists (which must be 0) beside those of the
+// first pass, which builds it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -57,29 +58,40 @@ void RunPasses(benchmark::State& state, ReplaySession& session, int64_t firstPas
   state.counters["frame_share_pct"] = 100.0 * median / kFrameMicroseconds;
 }
 
+// The console's size: the benchmark's two arguments.
+ConsoleSize Size(const benchmark::State& state) {
+  return ConsoleSize{static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1))};
+}
+
 void BM_FramePass(benchmark::State& state) {
-  ReplaySession session{ReplayScript{}};
+  ReplaySession session{ReplayScript{}, Size(state)};
   const int64_t firstPass = Settle(session);
   RunPasses(state, session, firstPass);
 }
-BENCHMARK(BM_FramePass);
+BENCHMARK(BM_FramePass)->Args({100, 60})->Args({300, 90});
 
-// The same pass with each presented grid also encoded for a 100 x 60 terminal of xterm's kind
-// (UTF-8, erase that fills with the background), as the terminal device does.
+// The same pass with each presented grid also encoded for a terminal of its size of xterm's kind
+// (UTF-8, erase that fills with the background), as the terminal device does; with the bytes a
+// frame takes, on average over the timed passes.
 void BM_FramePassWithEncoder(benchmark::State& state) {
-  ReplaySession session{ReplayScript{}};
+  const ConsoleSize size = Size(state);
+  ReplaySession session{ReplayScript{}, size};
   TerminalEncoder encoder(TermflagSizeNotice);
-  const TerminalWindow terminal{100, 60, true, true};
+  const TerminalWindow terminal{size.width, size.height, true, true};
   std::string bytes;
+  int64_t totalBytes = 0;
   session.device.onPresent = [&](const GridView& grid) {
     bytes.clear();
     encoder.Encode(GridView{grid.cells, grid.width, grid.height, 0, 0}, terminal, bytes);
+    totalBytes += static_cast<int64_t>(bytes.size());
   };
   const int64_t firstPass = Settle(session);
+  totalBytes = 0;
   RunPasses(state, session, firstPass);
-  state.counters["bytes_per_frame"] = static_cast<double>(bytes.size());
+  state.counters["bytes_per_frame"] =
+      static_cast<double>(totalBytes) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FramePassWithEncoder);
+BENCHMARK(BM_FramePassWithEncoder)->Args({100, 60})->Args({300, 90});
 
 }  // namespace
 
