@@ -109,11 +109,12 @@ void Application::ComposeFrame(int32_t counter) {
                SegmentCull::kDrawAll);
   panel.Draw(screen);
   char text[32];
-  const FixedText counterText = FixedText(text, sizeof text).Append("Frame: ").AppendDecimal(counter);
+  const FixedText counterText =
+      FixedText(text, sizeof text).Append("Frame: ").AppendDecimal(counter);
   // The layout's place holds seven digits, almost four days of passes; a longer number moves left
   // rather than run on into the next row.
-  const int32_t counterColumn = std::min(
-      layout.counterColumn, layout.width - static_cast<int32_t>(counterText.Length()));
+  const int32_t counterColumn =
+      std::min(layout.counterColumn, layout.width - static_cast<int32_t>(counterText.Length()));
   screen.DrawText(text, counterColumn, layout.counterRow, kCounterAttribute);
   for (int32_t i = 0; i < layout.textCount; ++i) {
     const OverlayText& overlay = layout.texts[i];

@@ -116,10 +116,10 @@ void Scene::ApplySettings(const SliderSettings& settings) {
 // Sampled once a pass, from where the last pass left the particles and at the time the pass
 // starts; the angles hold through the pass's sub-steps. Each particle samples the noise at its own
 // place, 0.2 lattice units to a unit of view space: neighbours of the flag, 14/3 units apart,
-// sample about one lattice cell apart, so their gusts are related but not alike. The time terms slide the field
-// along x and z by 0.1 lattice units a second, so that the gusts drift through the cloth even
-// while it hangs still. Times 2 pi, the noise's [0, 1] becomes a whole turn of the gust's
-// direction.
+// sample about one lattice cell apart, so their gusts are related but not alike. The time terms
+// slide the field along x and z by 0.1 lattice units a second, so that the gusts drift through the
+// cloth even while it hangs still. Times 2 pi, the noise's [0, 1] becomes a whole turn of the
+// gust's direction.
 void Scene::SetTurbulenceAngles() {
   PhysicsWorld& world = *flag;
   const double t = simulationTime;

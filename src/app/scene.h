@@ -15,9 +15,9 @@
 namespace termflag {
 
 // What the program shows, in view space (scene_view.h: x to the right, y upwards, z away from the
-// viewer, in the units of the grid the scene was drawn for): the wireframe ball, the pole standing on it, and the cloth flag
-// hanging from the pole, simulated where it is drawn. Drags turn the view and move the ball; once a
-// pass Advance brings everything to the pass's place and time.
+// viewer, in the units of the grid the scene was drawn for): the wireframe ball, the pole standing
+// on it, and the cloth flag hanging from the pole, simulated where it is drawn. Drags turn the view
+// and move the ball; once a pass Advance brings everything to the pass's place and time.
 class Scene {
  public:
   // A pass advances the flag by this many sub-steps, a frame period in all.

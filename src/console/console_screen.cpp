@@ -29,10 +29,10 @@ ConsoleScreen::ConsoleScreen(ConsoleDevice& device, ConsoleSize preferred, GridB
 }
 
 ConsoleScreen::ConsoleScreen(ConsoleDevice& device, int32_t width, int32_t height)
-    : ConsoleScreen(device, ConsoleSize{width, height},
-                    GridBounds{{0, 0},
-                               {std::numeric_limits<int32_t>::max(),
-                                std::numeric_limits<int32_t>::max()}}) {}
+    : ConsoleScreen(
+          device, ConsoleSize{width, height},
+          GridBounds{{0, 0},
+                     {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}}) {}
 
 ConsoleSize BoundedSize(ConsoleSize console, const GridBounds& bounds) {
   return ConsoleSize{std::clamp(console.width, bounds.smallest.width, bounds.largest.width),

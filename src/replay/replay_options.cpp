@@ -128,8 +128,10 @@ std::string ReplayUsage() {
          ScenarioNames() +
          "\n"
          "  --size WxH        the console's size in cells at the start (default " +
-         SizeText(kReferenceGrid) + "); the\n                    grid takes it, each side held to " +
-         SizeText(kGridBounds.smallest) + " to " + SizeText(kGridBounds.largest) + "\n"
+         SizeText(kReferenceGrid) +
+         "); the\n                    grid takes it, each side held to " +
+         SizeText(kGridBounds.smallest) + " to " + SizeText(kGridBounds.largest) +
+         "\n"
          "  --frames N        number of passes to run (default 1, or the scenario's length)\n"
          "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
          "                    (default 'last')\n"

@@ -28,8 +28,7 @@ int32_t Triangle(int64_t pass, int32_t amplitude) {
 }
 
 ConsoleEvent Mouse(Cell at, bool left) {
-  return MouseEvent(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y),
-                    left ? kLeftButton : 0);
+  return MouseEvent(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y), left ? kLeftButton : 0);
 }
 
 // Cells that stand for `units` of view space on this grid, at least one.
@@ -93,8 +92,9 @@ ReplayScript Tour(const Paths& paths) {
   AddDrag(script, kTourLeg, 2 * kTourLeg - 1, [&](int64_t pass) { return paths.Ball(pass); });
   // A gentler turn than the view-rotation run's: the ball and the flag, moved by the legs before,
   // stay in view.
-  AddDrag(script, 2 * kTourLeg, kPasses - 1,
-          [&](int64_t pass) { return paths.View(pass, Cell{8, 3}); });
+  AddDrag(script, 2 * kTourLeg, kPasses - 1, [&](int64_t pass) {
+    return paths.View(pass, Cell{8, 3});
+  });
   return script;
 }
 
@@ -105,7 +105,9 @@ std::vector<ReplayScenario> ReplayScenarios(ConsoleSize size) {
   return {
       {"idle", kPasses, ReplayScript{}, size},
       {"slider-drag", kPasses, Drag([&](int64_t pass) { return paths.Slider(pass); }), size},
-      {"view-rotation", kPasses, Drag([&](int64_t pass) { return paths.View(pass, Cell{15, 4}); }),
+      {"view-rotation", kPasses, Drag([&](int64_t pass) {
+         return paths.View(pass, Cell{15, 4});
+       }),
        size},
       {"ball-drag", kPasses, Drag([&](int64_t pass) { return paths.Ball(pass); }), size},
       {"tour", kPasses, Tour(paths), size},

@@ -194,8 +194,8 @@ Point SoakPlanner::RotatePoint() {
     const Point p{Uniform(0, width - 1), Uniform(0, height - 1)};
     const bool onBall =
         std::abs(p.x - ballColumn) <= ballReach && std::abs(p.y - ballRow) <= ballReach;
-    const bool onSlider = p.x >= sliderLeft && p.x <= sliderHitRight && p.y >= slidersTop &&
-                          p.y <= slidersBottom;
+    const bool onSlider =
+        p.x >= sliderLeft && p.x <= sliderHitRight && p.y >= slidersTop && p.y <= slidersBottom;
     if (!onBall && !onSlider) {
       return p;
     }
@@ -263,8 +263,7 @@ int64_t SoakPlanner::DragSlider(int64_t pass, bool flood) {
   const SliderTarget target = targets[nextTarget];
   nextTarget = (nextTarget + 1) % targets.size();
   const SliderPlace& place = plan.sliders[target.slider].place;
-  Mouse(pass, {Uniform(sliderLeft, sliderHitRight), place.captionRow + Uniform(0, 2)},
-        kLeftButton);
+  Mouse(pass, {Uniform(sliderLeft, sliderHitRight), place.captionRow + Uniform(0, 2)}, kLeftButton);
   const int64_t at = HeldMoves(pass, flood, kFloodRecords - 4, false);
   Mouse(at, {target.column, place.TrackRow()}, Held());
   Mouse(at, {target.column, Uniform(0, height - 1)}, Held());

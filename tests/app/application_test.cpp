@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/screen_layout.h"
 #include "app/frame_period.h"
+#include "app/screen_layout.h"
 #include "console/console_event.h"
 #include "console/frame_pause.h"
 #include "console/memory_console_device.h"
@@ -412,8 +412,8 @@ TEST(ApplicationTest, TheGridFollowsTheConsoleAndTheSceneGoesOn) {
     int32_t height;
     int32_t gridWidth;
     int32_t gridHeight;
-  } sizes[] = {{80, 24, 80, 24},      {60, 20, 80, 24},     {79, 200, 80, 200},
-               {300, 90, 300, 90},   {5000, 3000, 1000, 400}, {100, 60, 100, 60}};
+  } sizes[] = {{80, 24, 80, 24},   {60, 20, 80, 24},        {79, 200, 80, 200},
+               {300, 90, 300, 90}, {5000, 3000, 1000, 400}, {100, 60, 100, 60}};
   for (const auto& size : sizes) {
     for (int pass = 0; pass < 3; ++pass) {
       still.Pass();

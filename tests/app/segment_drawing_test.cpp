@@ -71,10 +71,10 @@ TEST_F(SegmentDrawingTest, ProjectsAboutTheViewsCentreAtItsScale) {
     int column;
     int row;
   } cases[] = {
-      {view, 0, 0, 50, 30},          {view, 3.9, 2.9, 53, 27},    {view, -50.5, 0, 0, 30},
-      {view, 0, 30.5, 50, 0},        {view, -49.5, -29.5, 0, 59}, {view, 49.99, 0, 99, 30},
-      {view, -0.5, 0.5, 49, 29},     {shifted, 0, 0, 20, 10},     {shifted, 7, -7, 23, 13},
-      {shifted, -41, 21, 0, 0},      {shifted, 159, -99, 99, 59}, {larger, 4, -2, 60, 35},
+      {view, 0, 0, 50, 30},        {view, 3.9, 2.9, 53, 27},    {view, -50.5, 0, 0, 30},
+      {view, 0, 30.5, 50, 0},      {view, -49.5, -29.5, 0, 59}, {view, 49.99, 0, 99, 30},
+      {view, -0.5, 0.5, 49, 29},   {shifted, 0, 0, 20, 10},     {shifted, 7, -7, 23, 13},
+      {shifted, -41, 21, 0, 0},    {shifted, 159, -99, 99, 59}, {larger, 4, -2, 60, 35},
       {larger, -19.9, 11.9, 0, 0},
   };
   for (const auto& c : cases) {

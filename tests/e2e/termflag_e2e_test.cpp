@@ -13,9 +13,9 @@
 
 #include "app/screen_layout.h"
 #include "end_to_end_test.h"
+#include "terminal_given_back.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
-#include "terminal_given_back.h"
 
 namespace termflag {
 

@@ -26,10 +26,10 @@
 #include "app/screen_layout.h"
 #include "end_to_end_test.h"
 #include "replay/replay_session.h"
+#include "terminal_given_back.h"
 #include "testing/terminal_model/frame_layout.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
-#include "terminal_given_back.h"
 
 namespace termflag {
 

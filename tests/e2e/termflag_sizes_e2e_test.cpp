@@ -12,10 +12,10 @@
 #include "end_to_end_test.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
+#include "terminal_given_back.h"
 #include "testing/terminal_model/frame_layout.h"
 #include "testing/terminal_model/terminal_model.h"
 #include "testing/tmux/tmux_session.h"
-#include "terminal_given_back.h"
 
 namespace termflag {
 
@@ -77,7 +77,8 @@ std::vector<std::pair<int32_t, int32_t>> PoleCells(const TerminalModel& screen) 
   std::vector<std::pair<int32_t, int32_t>> cells;
   for (int32_t row = 0; row < screen.height; ++row) {
     for (int32_t column = 0; column < screen.width; ++column) {
-      if (screen.At(column, row).codePoint == U'o' && screen.At(column, row).ShownForeground() == 8) {
+      if (screen.At(column, row).codePoint == U'o' &&
+          screen.At(column, row).ShownForeground() == 8) {
         cells.push_back({column, row});
       }
     }
@@ -91,9 +92,8 @@ std::pair<int32_t, int32_t> PoleFoot(const TmuxSession& tmux) {
   if (cells.empty()) {
     return {-1, -1};
   }
-  return *std::max_element(cells.begin(), cells.end(), [](const auto& a, const auto& b) {
-    return a.second < b.second;
-  });
+  return *std::max_element(cells.begin(), cells.end(),
+                           [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
 int32_t PoleColumns(const TmuxSession& tmux) {
@@ -124,8 +124,8 @@ Reference ReferenceFrame(ConsoleSize size) {
 // edges, so that none of it is cut off.
 std::string OnScreenDifference(const TmuxSession& tmux, const Reference& reference) {
   const TerminalModel screen = tmux.CaptureScreen();
-  const std::string layout = FirstLayoutDifference(screen, reference.cells, reference.size.width,
-                                                   reference.size.height);
+  const std::string layout =
+      FirstLayoutDifference(screen, reference.cells, reference.size.width, reference.size.height);
   if (!layout.empty()) {
     return layout;
   }
@@ -135,7 +135,8 @@ std::string OnScreenDifference(const TmuxSession& tmux, const Reference& referen
   int32_t bottom = -1;
   for (int32_t row = 0; row < screen.height; ++row) {
     for (int32_t column = 0; column < screen.width; ++column) {
-      if (screen.At(column, row).codePoint == U'.' && screen.At(column, row).ShownForeground() == 1) {
+      if (screen.At(column, row).codePoint == U'.' &&
+          screen.At(column, row).ShownForeground() == 1) {
         left = std::min(left, column);
         right = std::max(right, column);
         top = std::min(top, row);
@@ -155,7 +156,8 @@ void ExpectOnScreen(const TmuxSession& tmux, const Reference& reference) {
   EXPECT_TRUE(TmuxSession::WaitUntil([&] {
     difference = OnScreenDifference(tmux, reference);
     return difference.empty();
-  })) << difference << "\n"
+  })) << difference
+      << "\n"
       << tmux.Capture();
 }
 
@@ -168,7 +170,8 @@ void ExpectFootMoved(const TmuxSession& tmux, std::pair<int32_t, int32_t> from, 
     const auto foot = PoleFoot(tmux);
     return std::abs(foot.first - (from.first + dx)) <= 1 &&
            std::abs(foot.second - (from.second + dy)) <= 1;
-  })) << "from (" << from.first << ", " << from.second << ") by (" << dx << ", " << dy << ")\n"
+  })) << "from ("
+      << from.first << ", " << from.second << ") by (" << dx << ", " << dy << ")\n"
       << tmux.Capture();
 }
 
@@ -206,18 +209,14 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
       const SliderPlace& place = layout.sliders[i];
       const std::string label = std::string(spec.caption) + ": ";
       tmux.SendBytes(Drag(place.column, place.TrackRow(), 0, place.TrackRow()));
-      EXPECT_TRUE(TmuxSession::WaitUntil(
-          [&] {
-            return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
-          }))
-          << tmux.Capture();
-      tmux.SendBytes(Drag(place.column, place.TrackRow(), place.column + kSliderWidth + 10,
-                          place.TrackRow()));
-      EXPECT_TRUE(TmuxSession::WaitUntil(
-          [&] {
-            return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
-          }))
-          << tmux.Capture();
+      EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+        return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
+      })) << tmux.Capture();
+      tmux.SendBytes(
+          Drag(place.column, place.TrackRow(), place.column + kSliderWidth + 10, place.TrackRow()));
+      EXPECT_TRUE(TmuxSession::WaitUntil([&] {
+        return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
+      })) << tmux.Capture();
     }
 
     tmux.SendKeys("q");
@@ -250,8 +249,7 @@ TEST_F(TermflagSizes, AResizeDuringADragKeepsEverythingOnScreen) {
   tmux.Resize(large.width, large.height);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   const auto onLarge = PoleFoot(tmux);
-  tmux.SendBytes(Report(kMotion, 100, 36) + Report(kMotion, 98, 37) +
-                 Report(kPress, 98, 37, true));
+  tmux.SendBytes(Report(kMotion, 100, 36) + Report(kMotion, 98, 37) + Report(kPress, 98, 37, true));
   ExpectFootMoved(tmux, onLarge, -2, 1);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   tmux.SendKeys("q");

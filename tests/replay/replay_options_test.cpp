@@ -31,10 +31,10 @@ TEST(ReplayOptionsTest, DefaultsToOnePassDumpingTheLast) {
 TEST(ReplayOptionsTest, ReadsEveryOption) {
   ReplayOptions options;
   std::string error;
-  ASSERT_TRUE(Parse({"--script", "in.txt", "--frames=300", "--dump", "0,7,last", "--particles",
-                     "--out", "dump.txt", "--ansi=a.ans", "--asciicast", "run.cast", "--size",
-                     "132x43"},
-                    options, error))
+  ASSERT_TRUE(
+      Parse({"--script", "in.txt", "--frames=300", "--dump", "0,7,last", "--particles", "--out",
+             "dump.txt", "--ansi=a.ans", "--asciicast", "run.cast", "--size", "132x43"},
+            options, error))
       << error;
   EXPECT_EQ(options.scriptPath, "in.txt");
   EXPECT_EQ(options.size.width, 132);

@@ -127,8 +127,8 @@ class ReplayToolTest : public ::testing::Test {
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--script", "--scenario", "--size", "--frames", "--dump", "--particles",
-                             "--out", "--ansi", "--asciicast", "resize W H"}) {
+  for (const char* option : {"--script", "--scenario", "--size", "--frames", "--dump",
+                             "--particles", "--out", "--ansi", "--asciicast", "resize W H"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
@@ -152,7 +152,8 @@ TEST_F(ReplayToolTest, BadInputStopsBeforeAnyPassRuns) {
   };
   std::vector<Case> cases = {
       {"--script " + script + " --out " + out,
-       "termflag-replay: " + script + ": line 3: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\"\n"},
+       "termflag-replay: " + script +
+           ": line 3: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\"\n"},
       {"--bogus", "termflag-replay: unknown option '--bogus' (see --help)\n"},
       {"--script " + dir + "/missing.txt", "termflag-replay: cannot read script '" + dir +
                                                "/missing.txt': No such file or directory\n"},
@@ -322,8 +323,7 @@ TEST_F(ReplayToolTest, EachSizeAndAResizedSessionDumpExactlyAsCheckedIn) {
   std::istringstream sizes(Read(golden + "/sizes.txt"));
   int32_t count = 0;
   for (std::string size; std::getline(sizes, size);) {
-    const Result r =
-        RunTool("--scenario tour --size " + size + " --dump 0,99,199,299 --particles");
+    const Result r = RunTool("--scenario tour --size " + size + " --dump 0,99,199,299 --particles");
     ASSERT_EQ(r.status, 0) << size << ": " << r.output.substr(0, 200);
     const std::string expected = Read(golden + "/tour-" + size + ".dump");
     ASSERT_FALSE(expected.empty()) << "no golden dump for " << size;

@@ -36,7 +36,6 @@ constexpr int64_t kHeapSampleInterval = 1000;
 // exceeds this within a few thousand passes.
 constexpr size_t kHeapSlack = 16 * 1024;
 
-
 // The pass count, or 0 when TERMFLAG_SOAK_PASSES is not a count above the warm-up.
 int64_t SoakPasses() {
   const char* text = std::getenv("TERMFLAG_SOAK_PASSES");
@@ -166,8 +165,9 @@ TEST(SoakPlanTest, TheDefaultRunCoversEverySliderPositionFarOffTheGridAndFloods)
     }
   }
   const SliderPlace& place = plan.sliders[kWindSlider].place;
-  EXPECT_EQ(handlesSeen.size(), static_cast<size_t>(kSoakSliderCount) *
-                                    static_cast<size_t>(place.HandleLast() - place.HandleFirst() + 1));
+  EXPECT_EQ(handlesSeen.size(),
+            static_cast<size_t>(kSoakSliderCount) *
+                static_cast<size_t>(place.HandleLast() - place.HandleFirst() + 1));
 
   std::set<int16_t> farColumns;
   std::set<int16_t> farRows;
