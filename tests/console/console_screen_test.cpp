@@ -54,6 +54,45 @@ TEST(ConsoleScreen, ConstructionOpensTheConsoleOnceAtTheGridsSize) {
   }
 }
 
+// The grid takes the console's size within its bounds, at the start and at each resize; a new size
+// gets new cells, all zero, from the storage where one is given.
+TEST(ConsoleScreen, TheGridFollowsTheConsoleWithinItsBounds) {
+  class CountingStorage : public GridStorage {
+   public:
+    ConsoleCell* Provide(size_t count) override {
+      counts.push_back(count);
+      block.assign(count, ConsoleCell{});
+      return block.data();
+    }
+    std::vector<size_t> counts;
+    std::vector<ConsoleCell> block;
+  } storage;
+  MemoryConsoleDevice device(ConsoleSize{70, 30});
+  const GridBounds bounds{{80, 24}, {200, 100}};
+  ConsoleScreen screen(device, ConsoleSize{100, 60}, bounds, &storage);
+  EXPECT_EQ(device.openWidth, 100);
+  EXPECT_EQ(screen.Width(), 80);
+  EXPECT_EQ(screen.Height(), 30);
+  const struct {
+    ConsoleSize console;
+    bool changed;
+    int32_t width;
+    int32_t height;
+  } resizes[] = {{{120, 40}, true, 120, 40},  {{120, 40}, false, 120, 40},
+                 {{500, 500}, true, 200, 100}, {{300, 101}, false, 200, 100},
+                 {{-5, 0}, true, 80, 24},      {{79, 23}, false, 80, 24}};
+  for (const auto& r : resizes) {
+    screen.Clear('x', 7);
+    EXPECT_EQ(screen.Resize(r.console), r.changed) << r.console.width << " x " << r.console.height;
+    EXPECT_EQ(screen.Width(), r.width);
+    EXPECT_EQ(screen.Height(), r.height);
+    EXPECT_EQ(screen.CellAt(r.width - 1, r.height - 1).asciiChar, r.changed ? 0 : 'x');
+  }
+  EXPECT_EQ(storage.counts, (std::vector<size_t>{80 * 30, 120 * 40, 200 * 100, 80 * 24}));
+  screen.Present();
+  EXPECT_EQ(device.frames.back().size(), 80u * 24u);
+}
+
 TEST(ConsoleScreen, ANegativeCellCountFailsAsAnAllocation) {
   MemoryConsoleDevice device;
   EXPECT_THROW(ConsoleScreen(device, -1, kHeight), std::bad_array_new_length);
