@@ -78,7 +78,7 @@ TEST(ConsoleScreen, TheGridFollowsTheConsoleWithinItsBounds) {
     bool changed;
     int32_t width;
     int32_t height;
-  } resizes[] = {{{120, 40}, true, 120, 40},  {{120, 40}, false, 120, 40},
+  } resizes[] = {{{120, 40}, true, 120, 40},   {{120, 40}, false, 120, 40},
                  {{500, 500}, true, 200, 100}, {{300, 101}, false, 200, 100},
                  {{-5, 0}, true, 80, 24},      {{79, 23}, false, 80, 24}};
   for (const auto& r : resizes) {

@@ -220,7 +220,8 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   script.records.push_back({9, other});
   std::ostringstream out;
   WriteReplayScript(out, script);
-  EXPECT_EQ(out.str(), text + "key\n") << "a record that is neither mouse, key nor resize is a bare key";
+  EXPECT_EQ(out.str(), text + "key\n")
+      << "a record that is neither mouse, key nor resize is a bare key";
   script.records.back().record = KeyEvent(Key{});
   ReplayScript again;
   ASSERT_TRUE(Parse(out.str(), again, error)) << error;
