@@ -205,10 +205,10 @@ bool PaneTerminalIsRaw(const TmuxSession& tmux) {
 // every screen mode set, and it stays so; a drag on the Wind slider then moves it.
 void ExpectTakenAgainWithinASecond(const TmuxSession& tmux,
                                    std::chrono::steady_clock::time_point continued) {
-  const std::vector<ConsoleCell> reference = ReferenceFrame();
+  const Reference reference = ReferenceFrame();
   std::string difference;
   const bool back = TmuxSession::WaitUntil([&] {
-    difference = FirstLayoutDifference(tmux.CaptureScreen(), reference);
+    difference = LayoutDifference(tmux, reference);
     return difference.empty() && tmux.Format(kModes) == kTermflagModes && PaneTerminalIsRaw(tmux);
   });
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(

@@ -46,6 +46,9 @@ TerminalDevice::TerminalDevice(SizeNoticeText sizeNotice) : encoder(sizeNotice) 
   CheckTerminal();
   guard.emplace();
   ReadWindowSize();
+  // Only a change from the size it has now is a resize.
+  reportedWidth = windowWidth;
+  reportedHeight = windowHeight;
   utf8 = LocaleIsUtf8(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
   backColourErase = HasBackColourErase(std::getenv("TERM"), TerminfoPlacesFromEnvironment());
   const std::string start = ScreenModesOn(ScreenModeSet::kInteractive);

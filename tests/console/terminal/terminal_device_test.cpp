@@ -253,16 +253,16 @@ TEST_F(TerminalDeviceTest, InputBeyondOneCallsShareComesLater) {
       testing::ExitedWithCode(0), "");
 }
 
-// A window smaller than the grid keeps its size: the device asks for none, neither while it holds
-// the terminal nor when it gives it back; the size notice tells the user.
-//
-// Disabled until the change that removes the window-size request lands: until then the device
-// still asks the window to take the grid's size.
-TEST_F(TerminalDeviceTest, DISABLED_NoWindowSizeRequestAndTheSizeStaysTheUsers) {
+// The window keeps its size: the device asks for none, neither while it holds the terminal nor
+// when it gives it back, and hands the program the window's size.
+TEST_F(TerminalDeviceTest, NoWindowSizeRequestAndTheSizeStaysTheUsers) {
   SetWindowSize(80, 24);
   const auto presentAndGiveBack = [] {
     TerminalDevice device(TermflagSizeNotice);
     const ConsoleSize size = device.Open(ConsoleSize{kWidth, kHeight});
+    if (size.width != 80 || size.height != 24) {
+      _exit(2);
+    }
     const std::vector<ConsoleCell> cells(
         static_cast<size_t>(size.width) * static_cast<size_t>(size.height), ConsoleCell{' ', 0, 0});
     device.Present(GridView{cells.data(), size.width, size.height, 0, 0});
