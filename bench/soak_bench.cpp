@@ -75,7 +75,7 @@ void BM_BlownUpClothPass(benchmark::State& state) {
   for (int i = 0; i < 10; ++i) {
     session.RunPass();
   }
-  PhysicsWorld& world = *session.app.GetScene().Flag();
+  PhysicsWorld& world = *session.app.SceneForTesting().FlagForTesting();
   for (int32_t i = 0; i < world.ParticleCount(); ++i) {
     world.ParticleAt(i).position = Vector4(value, -value, value, 1.0);
     world.ParticleAt(i).velocity = Vector4(-value, value, value);

@@ -52,7 +52,8 @@ class Application {
   const ScreenLayout& Layout() const { return layout; }
   const ControlPanel& Panel() const { return panel; }
   const Scene& GetScene() const { return scene; }
-  Scene& GetScene() { return scene; }
+  // The test seam: tests and benchmarks reach the scene through it to disturb the flag's world.
+  Scene& SceneForTesting() { return scene; }
   // The number the next frame's counter shows: the passes completed.
   int32_t FrameNumber() const { return frameNumber; }
 

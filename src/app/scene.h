@@ -52,9 +52,10 @@ class Scene {
   // The flag's springs where its particles are now; none before the first Advance.
   const std::vector<Vector4>& FlagSegments();
 
-  // The flag's world: null before the first Advance. Tests and benchmarks may disturb it.
+  // The flag's world: null before the first Advance.
   const PhysicsWorld* Flag() const { return flag ? &*flag : nullptr; }
-  PhysicsWorld* Flag() { return flag ? &*flag : nullptr; }
+  // The test seam: tests and benchmarks disturb the flag's world through it.
+  PhysicsWorld* FlagForTesting() { return flag ? &*flag : nullptr; }
 
  private:
   void TransformBallAndPole();

@@ -494,7 +494,7 @@ TEST(ApplicationTest, ABlownUpClothNeitherCrashesNorStopsTheProgram) {
   f.Mouse(kSliderHandleLast, TrackRow(kSpringSlider), false);
   f.Mouse(kSliderColumn, TrackRow(kDragSlider), true);
   f.Mouse(kSliderColumn, TrackRow(kDragSlider), false);
-  PhysicsWorld& world = *f.app.GetScene().Flag();
+  PhysicsWorld& world = *f.app.SceneForTesting().FlagForTesting();
   world.ParticleAt(23).position = Vector4(1e300, -1e300, 1e300, 1);
   world.ParticleAt(17).velocity = Vector4(1e308, 1e308, -1e308, 0);
   for (int pass = 1; pass < 100; ++pass) {

@@ -179,8 +179,8 @@ TEST(SceneTest, TurbulenceAnglesComeFromWhereThePassStarts) {
     moved.Advance(kStartSettings);
   }
   const int32_t corner = kParticles - 1;
-  faster.Flag()->ParticleAt(corner).velocity.x += 50.0;
-  moved.Flag()->ParticleAt(corner).position.x += 1.0;
+  faster.FlagForTesting()->ParticleAt(corner).velocity.x += 50.0;
+  moved.FlagForTesting()->ParticleAt(corner).position.x += 1.0;
   a.Advance(kStartSettings);
   faster.Advance(kStartSettings);
   moved.Advance(kStartSettings);

@@ -150,7 +150,7 @@ std::string FirstFault(ReplaySession& session, int64_t passes) {
     if (!frame.ShowsCounter()) {
       return at + "the counter is not shown whole";
     }
-    Scene& scene = session.app.GetScene();
+    Scene& scene = session.app.SceneForTesting();
     if (!frame.InGrid(scene.BallSegments(), true) || !frame.InGrid(scene.PoleSegments(), false) ||
         !frame.InGrid(scene.FlagSegments(), false)) {
       return at + "the scene leaves the grid";
