@@ -198,9 +198,24 @@ after_shown() {
 }
 eventually 60 "after the drags" after_shown
 
-# 5. Closing the window ends the program.
+# 5. The console follows the window as the user resizes it, smaller and back: the buffer takes the
+#    window's size in cells, so that no scroll bar appears.
+console_sized() {
+  cell_dump resized || { why="the console's cells could not be read"; return 1; }
+  local expected="buffer $1 $2 window 0 0 $(($1 - 1)) $(($2 - 1))"
+  tail -n1 "$work/resized.txt" | grep -q "$expected\$" ||
+    { why="the console reads '$(tail -n1 "$work/resized.txt")', not '$expected'"; return 1; }
+}
+console_window=$(xdotool search --name 'termflag\.exe' | head -n1)
+for size in "80 30" "100 60"; do
+  read -r columns rows <<<"$size"
+  xdotool windowsize "$console_window" $((columns * cell_w)) $((rows * cell_h))
+  eventually 60 "the console in a window resized to $columns x $rows cells" console_sized "$columns" "$rows"
+done
+
+# 6. Closing the window ends the program.
 wine "$cells_exe" "$work/end.txt" --close </dev/null >/dev/null 2>&1 || fail "closing the window did not end termflag.exe"
 console_ended() { ! kill -0 "$console_pid" 2>/dev/null || { why="wineconsole still runs"; return 1; }; }
 eventually 60 "the console window stayed open" console_ended
 console_pid=
-echo "windows console e2e: Wind 26 -> 100, pole x ${pole_x0} -> ${pole_x1} tenths; screenshot matches; window closed"
+echo "windows console e2e: Wind 26 -> 100, pole x ${pole_x0} -> ${pole_x1} tenths; screenshot matches; followed 80 x 30 and back; window closed"

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <vector>
+
+#include "base/termflag_error.h"
 
 namespace termflag {
 
@@ -20,6 +23,15 @@ constexpr DWORD kUserInputMode = ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | EN
                                  ENABLE_INSERT_MODE | ENABLE_QUICK_EDIT_MODE |
                                  ENABLE_EXTENDED_FLAGS;
 constexpr DWORD kUserCursorSize = 50;
+
+// The console as a user left it before termflag started: its buffer, and the window's size at the
+// buffer's top-left.
+struct UserConsole {
+  SHORT bufferWidth;
+  SHORT bufferHeight;
+  SHORT windowWidth;
+  SHORT windowHeight;
+};
 
 class Win32ConsoleDeviceTest : public testing::Test {
  protected:
@@ -75,6 +87,28 @@ class Win32ConsoleDeviceTest : public testing::Test {
     return info;
   }
 
+  // Sets the buffer, then the window over it from row `top`; a window larger than the new buffer
+  // is made smaller first, as the buffer cannot be smaller than the window.
+  void SetUserConsole(const UserConsole& user, SHORT top = 0) const {
+    const SMALL_RECT corner{0, 0, 0, 0};
+    ASSERT_TRUE(SetConsoleWindowInfo(output, TRUE, &corner));
+    ASSERT_TRUE(SetConsoleScreenBufferSize(output, COORD{user.bufferWidth, user.bufferHeight}));
+    const SMALL_RECT window{0, top, static_cast<SHORT>(user.windowWidth - 1),
+                            static_cast<SHORT>(top + user.windowHeight - 1)};
+    ASSERT_TRUE(SetConsoleWindowInfo(output, TRUE, &window));
+  }
+
+  // The buffer is width x height cells, and the window shows all of it: no scroll bars.
+  void ExpectBufferAndWindow(SHORT width, SHORT height) const {
+    CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo();
+    EXPECT_EQ(info.dwSize.X, width);
+    EXPECT_EQ(info.dwSize.Y, height);
+    EXPECT_EQ(info.srWindow.Left, 0);
+    EXPECT_EQ(info.srWindow.Top, 0);
+    EXPECT_EQ(info.srWindow.Right, width - 1);
+    EXPECT_EQ(info.srWindow.Bottom, height - 1);
+  }
+
   void ExpectUserSettings() const {
     EXPECT_EQ(InputMode(), kUserInputMode);
     CONSOLE_CURSOR_INFO cursor = CursorInfo();
@@ -90,6 +124,79 @@ TEST_F(Win32ConsoleDeviceTest, TakesTheStandardHandles) {
   Win32ConsoleDevice device;
   EXPECT_EQ(device.outputHandle, output);
   EXPECT_EQ(device.inputHandle, input);
+}
+
+// A standard handle that is not the console's: a file or either end of a pipe.
+class NotAConsole {
+ public:
+  enum class Kind { kFile, kPipe };
+
+  explicit NotAConsole(Kind kind) {
+    if (kind == Kind::kFile) {
+      char directory[MAX_PATH];
+      char name[MAX_PATH];
+      if (GetTempPathA(MAX_PATH, directory) && GetTempFileNameA(directory, "tf", 0, name)) {
+        handle = CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                             FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      }
+    } else {
+      CreatePipe(&handle, &otherEnd, nullptr, 0);
+    }
+  }
+  ~NotAConsole() {
+    for (HANDLE h : {handle, otherEnd}) {
+      if (h != nullptr && h != INVALID_HANDLE_VALUE) {
+        CloseHandle(h);
+      }
+    }
+  }
+  NotAConsole(const NotAConsole&) = delete;
+  NotAConsole& operator=(const NotAConsole&) = delete;
+
+  HANDLE handle = nullptr;
+
+ private:
+  HANDLE otherEnd = nullptr;
+};
+
+TEST_F(Win32ConsoleDeviceTest, RefusesHandlesThatAreNotTheConsolesSayingWhich) {
+  using Kind = NotAConsole::Kind;
+  struct Case {
+    bool replaceInput;
+    bool replaceOutput;
+    Kind kind;
+    const char* message;
+  };
+  const Case cases[] = {
+      {false, true, Kind::kFile, "standard output is not a console"},
+      {false, true, Kind::kPipe, "standard output is not a console"},
+      {true, false, Kind::kFile, "standard input is not a console"},
+      {true, false, Kind::kPipe, "standard input is not a console"},
+      {true, true, Kind::kPipe, "standard input and standard output are not consoles"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    NotAConsole replacement(c.kind);
+    ASSERT_NE(replacement.handle, nullptr);
+    ASSERT_NE(replacement.handle, INVALID_HANDLE_VALUE);
+    if (c.replaceInput) {
+      ASSERT_TRUE(SetStdHandle(STD_INPUT_HANDLE, replacement.handle));
+    }
+    if (c.replaceOutput) {
+      ASSERT_TRUE(SetStdHandle(STD_OUTPUT_HANDLE, replacement.handle));
+    }
+    bool refused = false;
+    try {
+      Win32ConsoleDevice device;
+    } catch (const TermflagError& error) {
+      refused = true;
+      EXPECT_STREQ(error.what(), c.message);
+    }
+    SetStdHandle(STD_INPUT_HANDLE, input);
+    SetStdHandle(STD_OUTPUT_HANDLE, output);
+    EXPECT_TRUE(refused);
+    ExpectUserSettings();
+  }
 }
 
 TEST_F(Win32ConsoleDeviceTest, OpenLeavesOnlyMouseEventsTurnsQuickEditOffAndHidesTheCursor) {
@@ -144,18 +251,88 @@ TEST_F(Win32ConsoleDeviceTest, ControlEventGivesBackInputModeAndCursorBeforeTheP
   SetConsoleCtrlHandler(SwallowControlEvent, FALSE);
 }
 
-TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeTheGridSizeAndStayAfterDestruction) {
-  {
-    Win32ConsoleDevice device;
-    device.Open(ConsoleSize{100, 60});
+TEST_F(Win32ConsoleDeviceTest, BufferAndWindowTakeAsMuchOfTheSizeAsTheScreenShowsAndStay) {
+  const COORD largest = GetLargestConsoleWindowSize(output);
+  ASSERT_GT(largest.X, 0);
+  ASSERT_GT(largest.Y, 0);
+  struct Case {
+    UserConsole user;
+    ConsoleSize preferred;
+  };
+  const Case cases[] = {
+      {{80, 300, 80, 25}, {100, 60}},
+      // A window wider than the grid: the buffer cannot be made narrower than it.
+      {{120, 300, 120, 40}, {100, 30}},
+      {{120, 40, 120, 40}, {100, 60}},
+      {{80, 25, 80, 25}, {40, 12}},
+      // More than any screen shows.
+      {{80, 300, 80, 25}, {1000, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.preferred.width << " x " << c.preferred.height << " from a "
+                 << c.user.windowWidth << " x " << c.user.windowHeight << " window");
+    ASSERT_NO_FATAL_FAILURE(SetUserConsole(c.user));
+    const SHORT width = std::min<SHORT>(static_cast<SHORT>(c.preferred.width), largest.X);
+    const SHORT height = std::min<SHORT>(static_cast<SHORT>(c.preferred.height), largest.Y);
+    {
+      Win32ConsoleDevice device;
+      const ConsoleSize opened = device.Open(c.preferred);
+      EXPECT_EQ(opened.width, width);
+      EXPECT_EQ(opened.height, height);
+    }
+    ExpectBufferAndWindow(width, height);
   }
-  CONSOLE_SCREEN_BUFFER_INFO info = BufferInfo();
-  EXPECT_EQ(info.dwSize.X, 100);
-  EXPECT_EQ(info.dwSize.Y, 60);
-  EXPECT_EQ(info.srWindow.Left, 0);
-  EXPECT_EQ(info.srWindow.Top, 0);
-  EXPECT_EQ(info.srWindow.Right, 99);
-  EXPECT_EQ(info.srWindow.Bottom, 59);
+}
+
+TEST_F(Win32ConsoleDeviceTest, TheBufferFollowsTheUsersResizesAndEachNewSizeIsReported) {
+  Win32ConsoleDevice device;
+  const ConsoleSize opened = device.Open(ConsoleSize{60, 20});
+  ASSERT_EQ(opened.width, 60);
+  ASSERT_EQ(opened.height, 20);
+  // What the console does as the user drags the window's edges: a smaller window over the buffer
+  // as it was, a buffer grown with a larger window, a window scrolled down a taller buffer.
+  struct Case {
+    const char* what;
+    UserConsole user;
+    SHORT windowTop;
+    bool reported;
+  };
+  const Case cases[] = {
+      {"smaller", {60, 20, 45, 15}, 0, true},
+      {"larger", {90, 30, 90, 30}, 0, true},
+      {"scrolled, of the same size", {90, 200, 90, 30}, 50, false},
+      {"narrower and taller", {70, 40, 70, 40}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(SetUserConsole(c.user, c.windowTop));
+    std::vector<ConsoleEvent> events;
+    device.TakeInput(events);
+    std::vector<ConsoleEvent> resizes;
+    for (const ConsoleEvent& event : events) {
+      if (event.kind == ConsoleEvent::Kind::kResize) {
+        resizes.push_back(event);
+      } else {
+        ExpectFromTheConsoleItself(event);
+      }
+    }
+    if (c.reported) {
+      ASSERT_EQ(resizes.size(), 1u);
+      EXPECT_EQ(events.front().kind, ConsoleEvent::Kind::kResize) << "before every record";
+      EXPECT_EQ(resizes[0].width, c.user.windowWidth);
+      EXPECT_EQ(resizes[0].height, c.user.windowHeight);
+    } else {
+      EXPECT_TRUE(resizes.empty());
+    }
+    ExpectBufferAndWindow(c.user.windowWidth, c.user.windowHeight);
+    // Once followed, the same window is not reported again.
+    events.clear();
+    device.TakeInput(events);
+    for (const ConsoleEvent& event : events) {
+      ExpectFromTheConsoleItself(event);
+    }
+  }
 }
 
 TEST_F(Win32ConsoleDeviceTest, PresentShowsEveryCellsCharacterAndAttributeAndMovesTheCursor) {

@@ -6,7 +6,11 @@
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstddef>
+
+#include "base/termflag_error.h"
 
 namespace termflag {
 
@@ -52,9 +56,30 @@ static BOOL WINAPI RestoreConsoleOnControlEvent(DWORD) {
   return FALSE;
 }
 
+// A handle that is not a console's (a file, a pipe, none at all) has no console mode.
+static bool IsConsole(HANDLE handle) {
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) != 0;
+}
+
+static void CheckConsole(HANDLE output, HANDLE input) {
+  const bool inputIsConsole = IsConsole(input);
+  const bool outputIsConsole = IsConsole(output);
+  if (!inputIsConsole && !outputIsConsole) {
+    throw TermflagError("standard input and standard output are not consoles");
+  }
+  if (!inputIsConsole) {
+    throw TermflagError("standard input is not a console");
+  }
+  if (!outputIsConsole) {
+    throw TermflagError("standard output is not a console");
+  }
+}
+
 Win32ConsoleDevice::Win32ConsoleDevice() {
   outputHandle = GetStdHandle(STD_OUTPUT_HANDLE);
   inputHandle = GetStdHandle(STD_INPUT_HANDLE);
+  CheckConsole(outputHandle, inputHandle);
   savedState = SavedConsoleState{};
   savedState.outputHandle = outputHandle;
   savedState.inputHandle = inputHandle;
@@ -68,12 +93,39 @@ Win32ConsoleDevice::~Win32ConsoleDevice() {
   RestoreConsole();
 }
 
+static SMALL_RECT WindowRect(SHORT width, SHORT height) {
+  return SMALL_RECT{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+}
+
+// The window's size in cells.
+static COORD ShownSize(const CONSOLE_SCREEN_BUFFER_INFO& info) {
+  return COORD{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+               static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+}
+
+// A size no larger than `largest` in either direction, where the console could tell its largest.
+static SHORT Fitted(int32_t wanted, SHORT largest) {
+  const int32_t limit = largest > 0 ? largest : SHRT_MAX;
+  return static_cast<SHORT>(std::clamp<int32_t>(wanted, 1, limit));
+}
+
 ConsoleSize Win32ConsoleDevice::Open(ConsoleSize preferred) {
-  const int32_t width = preferred.width;
-  const int32_t height = preferred.height;
-  const COORD size{static_cast<SHORT>(width), static_cast<SHORT>(height)};
-  SetConsoleScreenBufferSize(outputHandle, size);
-  SMALL_RECT window{0, 0, static_cast<SHORT>(width - 1), static_cast<SHORT>(height - 1)};
+  // The largest window the screen has room for, at the console's font.
+  const COORD largest = GetLargestConsoleWindowSize(outputHandle);
+  const SHORT width = Fitted(preferred.width, largest.X);
+  const SHORT height = Fitted(preferred.height, largest.Y);
+  // The buffer cannot become smaller than the window: a window larger than the new size in either
+  // direction is made smaller first.
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (GetConsoleScreenBufferInfo(outputHandle, &info)) {
+    const COORD shown = ShownSize(info);
+    if (shown.X > width || shown.Y > height) {
+      const SMALL_RECT inside = WindowRect(std::min(shown.X, width), std::min(shown.Y, height));
+      SetConsoleWindowInfo(outputHandle, TRUE, &inside);
+    }
+  }
+  SetConsoleScreenBufferSize(outputHandle, COORD{width, height});
+  const SMALL_RECT window = WindowRect(width, height);
   SetConsoleWindowInfo(outputHandle, TRUE, &window);
   // ENABLE_EXTENDED_FLAGS makes the console take the QuickEdit and insert bits from this value,
   // both clear; without it they would stay as the user had them.
@@ -85,7 +137,36 @@ ConsoleSize Win32ConsoleDevice::Open(ConsoleSize preferred) {
   }
   CONSOLE_CURSOR_INFO hidden{cursorSize, FALSE};
   SetConsoleCursorInfo(outputHandle, &hidden);
-  return preferred;
+  // What the console made of it: a console that refused part of it is followed as it is.
+  size = ConsoleSize{width, height};
+  FollowWindow();
+  return size;
+}
+
+bool Win32ConsoleDevice::FollowWindow() {
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (!GetConsoleScreenBufferInfo(outputHandle, &info)) {
+    return false;
+  }
+  const COORD shown = ShownSize(info);
+  const SHORT width = shown.X;
+  const SHORT height = shown.Y;
+  if (width <= 0 || height <= 0) {
+    return false;
+  }
+  // The window at the buffer's top-left first, so that a buffer of the window's size holds it.
+  if (info.srWindow.Left != 0 || info.srWindow.Top != 0) {
+    const SMALL_RECT window = WindowRect(width, height);
+    SetConsoleWindowInfo(outputHandle, TRUE, &window);
+  }
+  if (info.dwSize.X != width || info.dwSize.Y != height) {
+    SetConsoleScreenBufferSize(outputHandle, COORD{width, height});
+  }
+  if (width == size.width && height == size.height) {
+    return false;
+  }
+  size = ConsoleSize{width, height};
+  return true;
 }
 
 void Win32ConsoleDevice::Present(const GridView& grid) {
@@ -150,6 +231,9 @@ static ConsoleEvent Translate(const INPUT_RECORD& record) {
 }
 
 void Win32ConsoleDevice::TakeInput(std::vector<ConsoleEvent>& events) {
+  if (FollowWindow()) {
+    events.push_back(ResizeEvent(size.width, size.height));
+  }
   DWORD waiting = 0;
   if (!GetNumberOfConsoleInputEvents(inputHandle, &waiting)) {
     return;
