@@ -7,10 +7,15 @@
 "use strict";
 
 (() => {
-  // The font size the first measurement is made at; the fitted size replaces it at once.
-  const kMeasureFontSize = 16;
+  // The terminal's font size in CSS pixels. Like a terminal's font it stays as it is, and the grid
+  // takes as many cells as the window has room for; the browser's zoom is the user's font size.
+  const kFontSize = 12;
+  // The smallest grid the program lays out. Where the window has no room for it at kFontSize (a
+  // phone held upright), the font is made smaller until it fits, down to kSmallestFontSize.
+  const kSmallestGrid = { columns: 80, rows: 24 };
+  const kSmallestFontSize = 1;
   // Room kept free around the terminal, in CSS pixels.
-  const kMargin = 8;
+  const kMargin = 2;
   // The 16 colours as a PC's text mode shows them, in ANSI order (red before blue), on black.
   const kTheme = {
     background: "#000000",
@@ -42,6 +47,8 @@
   // What the tests and the measurements read: passes run, passes that sent bytes, those bytes,
   // and the renders xterm.js made.
   const stats = { ticks: 0, frames: 0, bytes: 0, maxBytes: 0, renders: 0 };
+  // The window the grid was last picked for, and the font size and grid picked.
+  const fitted = { windowWidth: 0, windowHeight: 0, fontSize: 0, columns: 0, rows: 0 };
 
   let program = null;
   let term = null;
@@ -130,25 +137,69 @@
     return term.element.querySelector(".xterm-screen");
   }
 
-  // The largest font size at which the whole terminal fits the window below the caption: a small
-  // screen gets a small grid rather than a cut-off one.
-  function fitFontSize() {
-    const availableWidth = document.documentElement.clientWidth - 2 * kMargin;
-    const availableHeight = window.innerHeight - caption.getBoundingClientRect().height - kMargin;
-    const fits = () => {
-      const rect = screenElement().getBoundingClientRect();
-      return rect.width <= availableWidth && rect.height <= availableHeight;
+  // The room the window has for the terminal below the caption, in CSS pixels.
+  function terminalRoom() {
+    return {
+      width: document.documentElement.clientWidth - 2 * kMargin,
+      height: window.innerHeight - caption.getBoundingClientRect().height - kMargin,
     };
-    const rect = screenElement().getBoundingClientRect();
-    const scale = Math.min(availableWidth / rect.width, availableHeight / rect.height);
-    // Cell sizes are whole device pixels, so the size found by proportion may still be a little
-    // too large: step down until it fits.
-    let size = Math.max(1, Math.floor(term.options.fontSize * scale * 4) / 4);
-    term.options.fontSize = size;
-    while (!fits() && size > 1) {
-      size = Math.max(1, size - 0.25);
-      term.options.fontSize = size;
+  }
+
+  // A cell's size at a font size, in CSS pixels, as xterm.js draws it: whole device pixels, so not
+  // quite in proportion to the font size.
+  function cellAt(fontSize) {
+    if (term.options.fontSize !== fontSize) {
+      term.options.fontSize = fontSize;
     }
+    const rect = screenElement().getBoundingClientRect();
+    return { width: rect.width / term.cols, height: rect.height / term.rows };
+  }
+
+  // The font and grid for the window as it is now: every time from kFontSize, so that the same
+  // window always gets the same grid, whatever the windows before it were. Leaves the terminal at
+  // that font size.
+  function pickGrid() {
+    const space = terminalRoom();
+    const fits = (cell) =>
+      kSmallestGrid.columns * cell.width <= space.width &&
+      kSmallestGrid.rows * cell.height <= space.height;
+    let fontSize = kFontSize;
+    let cell = cellAt(fontSize);
+    if (!fits(cell)) {
+      // The size found by proportion may still be a little too large: then step down.
+      const scale = Math.min(
+        space.width / (kSmallestGrid.columns * cell.width),
+        space.height / (kSmallestGrid.rows * cell.height),
+      );
+      fontSize = Math.max(kSmallestFontSize, Math.floor(fontSize * scale * 8) / 8);
+      cell = cellAt(fontSize);
+      while (!fits(cell) && fontSize > kSmallestFontSize) {
+        fontSize = Math.max(kSmallestFontSize, fontSize - 1 / 8);
+        cell = cellAt(fontSize);
+      }
+    }
+    return {
+      fontSize,
+      columns: Math.max(kSmallestGrid.columns, Math.floor(space.width / cell.width)),
+      rows: Math.max(kSmallestGrid.rows, Math.floor(space.height / cell.height)),
+    };
+  }
+
+  // Gives the terminal the grid the window has room for; a new grid goes to the program, which
+  // takes it at its next pass.
+  function fitToWindow() {
+    const grid = pickGrid();
+    if (grid.columns !== term.cols || grid.rows !== term.rows) {
+      term.resize(grid.columns, grid.rows);
+      if (program !== null) {
+        program._termflag_resize(grid.columns, grid.rows);
+      }
+    }
+    Object.assign(fitted, {
+      windowWidth: window.innerWidth,
+      windowHeight: window.innerHeight,
+      ...grid,
+    });
   }
 
   // A touch drag on the terminal becomes what a mouse drag is to xterm.js: SGR reports of a left
@@ -203,20 +254,21 @@
 
   function openTerminal() {
     term = new Terminal({
-      cols: program._termflag_columns(),
-      rows: program._termflag_rows(),
-      fontSize: kMeasureFontSize,
+      cols: kSmallestGrid.columns,
+      rows: kSmallestGrid.rows,
+      fontSize: kFontSize,
       fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
       theme: kTheme,
       scrollback: 0,
       cursorBlink: false,
     });
     term.open(container);
-    fitFontSize();
+    fitToWindow();
+    // A resize and a turn of the phone alike.
     let refit = 0;
     window.addEventListener("resize", () => {
       window.cancelAnimationFrame(refit);
-      refit = window.requestAnimationFrame(fitFontSize);
+      refit = window.requestAnimationFrame(fitToWindow);
     });
     term.onRender(() => {
       stats.renders += 1;
@@ -228,12 +280,12 @@
 
   createTermflag()
     .then((module) => {
+      openTerminal();
       program = module;
-      if (program._termflag_start() !== 0) {
+      if (program._termflag_start(term.cols, term.rows) !== 0) {
         endRun(program.UTF8ToString(program._termflag_report()));
         return;
       }
-      openTerminal();
       writeOutput();
       if (!testMode) {
         timer = window.setInterval(tick, program._termflag_frame_period());
@@ -241,6 +293,7 @@
       window.termflagPage = {
         term,
         stats,
+        fitted,
         tick,
         input,
         running: () => program !== null,

@@ -1,7 +1,9 @@
-// termflag in a browser page. The page's script calls these functions: termflag_start once, then
-// on each tick of its timer, every termflag_frame_period milliseconds, it puts the input waiting
-// into the inbox, runs termflag_tick and writes the bytes of termflag_take_output to its terminal.
-// Nothing here waits: between two ticks the page's own events run, and the timer is the pause.
+// termflag in a browser page. The page's script calls these functions: termflag_start once, with
+// the grid it picked from its viewport, then on each tick of its timer, every
+// termflag_frame_period milliseconds, it puts the input waiting into the inbox, runs termflag_tick
+// and writes the bytes of termflag_take_output to its terminal; termflag_resize whenever its
+// viewport makes it pick another grid. Nothing here waits: between two ticks the page's own events
+// run, and the timer is the pause.
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -23,7 +25,9 @@ namespace {
 
 // The device outlives the application on it.
 struct WebRun {
-  WebConsoleDevice device{TermflagSizeNotice};
+  explicit WebRun(ConsoleSize terminal) : device(TermflagSizeNotice, terminal) {}
+
+  WebConsoleDevice device;
   Application app{device};
   // Every tick but the first takes the input that waited since the pass before it.
   bool passRun = false;
@@ -64,11 +68,12 @@ void EndRun(std::exception_ptr error) {
 
 extern "C" {
 
-// Creates the application and its 100 x 60 screen; the start bytes are then waiting in the
+// Creates the application on a screen of the page's terminal, columns x rows cells, or of the size
+// the program asks for where the page gives none (0 x 0); the start bytes are then waiting in the
 // output. Returns 0, or 1 when the run ended (see termflag_report).
-EMSCRIPTEN_KEEPALIVE int32_t termflag_start() {
+EMSCRIPTEN_KEEPALIVE int32_t termflag_start(int32_t columns, int32_t rows) {
   try {
-    run = std::make_unique<WebRun>();
+    run = std::make_unique<WebRun>(ConsoleSize{columns, rows});
   } catch (...) {
     EndRun(std::current_exception());
   }
@@ -80,13 +85,22 @@ EMSCRIPTEN_KEEPALIVE int32_t termflag_frame_period() {
   return kFramePeriodMilliseconds;
 }
 
-// The size of the screen in cells, for the page's terminal.
+// The size of the page's terminal in cells: the one the page gave, or the one the program asked
+// for.
 EMSCRIPTEN_KEEPALIVE int32_t termflag_columns() {
   return run ? run->device.Width() : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int32_t termflag_rows() {
   return run ? run->device.Height() : 0;
+}
+
+// The page's terminal is now columns x rows cells: the program is told at the next tick, after the
+// input that came before.
+EMSCRIPTEN_KEEPALIVE void termflag_resize(int32_t columns, int32_t rows) {
+  if (run) {
+    run->device.Resize(ConsoleSize{columns, rows});
+  }
 }
 
 // Where the page writes input bytes, and how many fit there now; termflag_feed then takes them.

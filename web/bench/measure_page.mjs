@@ -5,13 +5,21 @@ import fs from "node:fs";
 import path from "node:path";
 import zlib from "node:zlib";
 
-import { cellCentre, launchBrowser, openPage, serveSite, siteDir } from "../tests/page_harness.mjs";
+import {
+  cellCentre,
+  launchBrowser,
+  openPage,
+  readScreen,
+  serveSite,
+  siteDir,
+  windSlider,
+} from "../tests/page_harness.mjs";
 
 const kRateSeconds = 20;
 const kLatencyTrials = 40;
-// The Wind track (0-based cells): a press on it moves the handle there at once.
-const kTrackRow = 57;
-const kTrackColumns = [5, 20];
+// The two handle positions the latency trials press on, counted from the Wind track's first: a
+// press on the track moves the handle there at once.
+const kTrackSteps = [2, 17];
 
 const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
 
@@ -53,6 +61,9 @@ async function measureRate(page) {
 // One trial: a press on the track; the time from the press event to the first parse that leaves
 // the handle at the pressed column in term.buffer, and to the first render after it.
 async function measureLatency(page) {
+  const wind = windSlider(await readScreen(page));
+  const trackRow = wind.trackRow;
+  const trackColumns = kTrackSteps.map((step) => wind.first + step);
   await page.evaluate(([row]) => {
     const term = window.termflagPage.term;
     const probe = { column: -1, pressed: 0, inBuffer: 0, onScreen: 0 };
@@ -71,12 +82,12 @@ async function measureLatency(page) {
         probe.onScreen = performance.now();
       }
     });
-  }, [kTrackRow]);
+  }, [trackRow]);
   const inBuffer = [];
   const onScreen = [];
   for (let trial = 0; trial < kLatencyTrials; ++trial) {
-    const column = kTrackColumns[trial % 2];
-    const point = await cellCentre(page, column, kTrackRow);
+    const column = trackColumns[trial % 2];
+    const point = await cellCentre(page, column, trackRow);
     await page.evaluate((column) => {
       Object.assign(window.latencyProbe, { column, pressed: 0, inBuffer: 0, onScreen: 0 });
     }, column);
@@ -101,7 +112,9 @@ const browser = await launchBrowser();
 try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
   const page = await openPage(context, server.url);
-  console.log(`Chromium ${browser.version()}, ${siteDir}`);
+  const grid = await page.evaluate(() => [window.termflagPage.term.cols, window.termflagPage.term.rows]);
+  console.log(`Chromium ${browser.version()}, ${siteDir}; a window of 1280 x 900, a grid of ` +
+    `${grid[0]} x ${grid[1]}`);
   printSizes();
   await measureRate(page);
   await measureLatency(page);

@@ -9,14 +9,18 @@ import { siteDir } from "./page_harness.mjs";
 
 const require = createRequire(import.meta.url);
 const kScreenModes = ["\x1b[?25l", "\x1b[?7l", "\x1b[?1002h", "\x1b[?1006h"];
+// What a frame that repaints the whole terminal begins with, after the colours' reset.
+const kEraseScreen = "\x1b[2J";
 
-async function startProgram() {
+// Starts the program on a screen of the page's grid, columns x rows, or with none given (0 x 0)
+// on the one it asks for.
+async function startProgram(columns = 0, rows = 0) {
   const createTermflag = require(path.join(siteDir, "termflag.js"));
   // Node.js's fetch cannot load a file path: the module is handed its code.
   const program = await createTermflag({
     wasmBinary: fs.readFileSync(path.join(siteDir, "termflag.wasm")),
   });
-  assert.equal(program._termflag_start(), 0);
+  assert.equal(program._termflag_start(columns, rows), 0);
   return program;
 }
 
@@ -74,4 +78,23 @@ test("the key q ends the run at the next pass, with a sentence saying so", async
   assert.equal(program._termflag_tick(), 1);
   assert.match(program.UTF8ToString(program._termflag_report()), /^termflag has ended: q was pressed/);
   assert.equal(program._termflag_tick(), 1, "an ended run stays ended");
+});
+
+test("the screen is the page's grid from the start, and a new grid is repainted whole at the next pass", async () => {
+  const program = await startProgram(183, 61);
+  assert.deepEqual([program._termflag_columns(), program._termflag_rows()], [183, 61]);
+  for (let pass = 0; pass < 3; ++pass) {
+    takeOutput(program);
+    assert.equal(program._termflag_tick(), 0);
+  }
+  assert.ok(!takeOutput(program).includes(kEraseScreen), "a pass like the one before repaints less");
+  // Back where it was before the next pass, the terminal has still lost what it showed.
+  for (const [columns, rows] of [[90, 30], [80, 87], [183, 61]]) {
+    program._termflag_resize(columns, rows);
+    assert.deepEqual([program._termflag_columns(), program._termflag_rows()], [columns, rows]);
+  }
+  assert.equal(program._termflag_tick(), 0);
+  assert.ok(takeOutput(program).includes(kEraseScreen), "the pass after a resize repaints all");
+  assert.equal(program._termflag_tick(), 0);
+  assert.ok(!takeOutput(program).includes(kEraseScreen));
 });

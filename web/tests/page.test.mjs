@@ -7,30 +7,36 @@ import { after, afterEach, before, beforeEach, describe, test } from "node:test"
 
 import {
   artifactsDir,
+  cellSize,
   cellsOf,
+  fitted,
   launchBrowser,
   mouseDrag,
   openPage,
   readScreen,
+  resizeWindow,
   serveSite,
   touchDrag,
   waitFor,
+  windSlider,
 } from "./page_harness.mjs";
 
-// Where the program draws what the tests look at (0-based cells).
-const kWindCaptionRow = 56;
-const kWindTrackRow = 57;
-const kWindHandleColumn = 8;
-const kWindTrackEnd = 22;
-const kBallCentre = [50, 43];
-// Neither on the ball nor on a slider.
-const kOpenCell = [80, 20];
-const kCounterRow = 57;
 // The pole is drawn in 'o' cells, dark grey: bright black in the terminal's palette.
 const kPoleForeground = 8;
 
 // The ball's wire is '.' cells in dark red.
 const kBallForeground = 1;
+
+// The font size the page keeps where the window has room for the smallest grid, and that grid.
+const kFontSize = 12;
+const kSmallestGrid = { columns: 80, rows: 24 };
+
+// The middle of the ball's cells.
+function ballCentre(screen) {
+  const ball = ballCells(screen);
+  const middle = (values) => Math.round((Math.min(...values) + Math.max(...values)) / 2);
+  return [middle(ball.map(([x]) => x)), middle(ball.map(([, y]) => y))];
+}
 
 function poleCells(screen) {
   return cellsOf(screen, "o", kPoleForeground);
@@ -62,8 +68,13 @@ after(async () => {
 });
 
 function frameNumber(screen) {
-  const match = /Frame: (\d+)/.exec(screen.text[kCounterRow]);
-  return match ? Number(match[1]) : undefined;
+  for (const text of screen.text) {
+    const match = /Frame: (\d+)/.exec(text);
+    if (match) {
+      return Number(match[1]);
+    }
+  }
+  return undefined;
 }
 
 // Waits until the counter passes `frames` more than it shows now, and returns that screen.
@@ -121,6 +132,45 @@ describe("the page", () => {
     context = null;
   });
 
+  test("picks its grid from the window at a legible font, the same for a window however it got there", async () => {
+    context = await browser.newContext(kPhone);
+    const page = await openPage(context, server.url);
+    // Upright, on its side, a window too small for anything, desktop windows, and back again.
+    const windows = [
+      [390, 844], [844, 390], [200, 150], [1280, 900], [1920, 1000], [390, 844], [1280, 900],
+      [844, 390],
+    ];
+    const first = new Map();
+    for (const [width, height] of windows) {
+      const { fontSize, columns, rows } = await resizeWindow(page, width, height);
+      const name = `${width} x ${height}`;
+      const picked = { fontSize, columns, rows };
+      if (first.has(name)) {
+        assert.deepEqual(picked, first.get(name), `${name} again`);
+      }
+      first.set(name, picked);
+      assert.ok(columns >= kSmallestGrid.columns && rows >= kSmallestGrid.rows, JSON.stringify(picked));
+      assert.ok(fontSize <= kFontSize, JSON.stringify(picked));
+      // As many cells as there is room for: inside the window, with less than a cell and the
+      // page's margins (a few pixels) free beside and below the terminal.
+      const box = await terminalBox(page);
+      const cell = await cellSize(page);
+      const kMargins = 8;
+      assert.ok(box.left >= 0 && box.right <= box.windowWidth && box.bottom <= box.windowHeight,
+        `${name}: ${JSON.stringify(box)}`);
+      assert.ok(box.windowWidth - (box.right - box.left) < cell.width + kMargins,
+        `${name}: ${JSON.stringify({ box, cell })}`);
+      assert.ok(box.windowHeight - box.bottom < cell.height + kMargins,
+        `${name}: ${JSON.stringify({ box, cell })}`);
+      // The smallest grid's 80 columns across a phone held upright leave its rows 9 pixels tall.
+      if (width === 390) {
+        assert.ok(cell.height >= 9, `${name}: cells ${JSON.stringify(cell)}`);
+      }
+    }
+    assert.deepEqual(first.get("1280 x 900").fontSize, kFontSize);
+    assert.deepEqual(page.errors, []);
+  });
+
   test("keeps running through a megabyte of typed input", async () => {
     context = await browser.newContext(kDesktop);
     const page = await openPage(context, server.url);
@@ -159,17 +209,16 @@ for (const input of kInputs) {
     });
 
     test("of the Wind handle to the right end sets the wind to 100", async () => {
-      const before = await readScreen(page);
-      assert.match(before.text[kWindCaptionRow], /^ {2}Wind: \d+ /);
-      assert.equal(before.text[kWindTrackRow][kWindHandleColumn], "H");
+      const before = windSlider(await readScreen(page));
+      assert.ok(before && before.handle >= before.first, JSON.stringify(before));
       // Past the end: the handle stops there.
-      await input.drag(page, [kWindHandleColumn, kWindTrackRow], [kWindTrackEnd + 4, kWindTrackRow]);
+      await input.drag(page, [before.handle, before.trackRow], [before.last + 4, before.trackRow]);
       const after = await waitFor(
         "Wind: 100",
-        () => readScreen(page),
-        (screen) => screen.text[kWindCaptionRow].startsWith("  Wind: 100 "),
+        async () => windSlider(await readScreen(page)),
+        (slider) => slider?.value === 100,
       );
-      assert.equal(after.text[kWindTrackRow].indexOf("H"), kWindTrackEnd);
+      assert.equal(after.handle, after.last);
     });
 
     test("on the ball moves the pole by as many cells", async () => {
@@ -189,7 +238,8 @@ for (const input of kInputs) {
         (pole) => pole.columns.length === 1 && pole.foot === pole.ballTop,
       );
       const [dx, dy] = [9, -4];
-      await input.drag(page, kBallCentre, [kBallCentre[0] + dx, kBallCentre[1] + dy]);
+      const centre = ballCentre(await readScreen(page));
+      await input.drag(page, centre, [centre[0] + dx, centre[1] + dy]);
       const moved = {
         columns: [before.columns[0] + dx],
         foot: before.foot + dy,
@@ -203,7 +253,10 @@ for (const input of kInputs) {
     });
 
     test("elsewhere turns the view", async () => {
-      await input.drag(page, kOpenCell, [kOpenCell[0] + 10, kOpenCell[1]]);
+      // Right of the scene, clear of the ball and of the sliders.
+      const { columns } = await fitted(page);
+      const open = [columns - 15, 20];
+      await input.drag(page, open, [open[0] + 10, open[1]]);
       // Turned about the axis that points at the viewer, the pole leans across several columns.
       await waitFor(
         "the pole to lean",

@@ -107,6 +107,50 @@ export async function openPage(context, url) {
   return page;
 }
 
+// What the page last picked for its window: the window's size, the font size and the grid.
+export function fitted(page) {
+  return page.evaluate(() => ({ ...window.termflagPage.fitted }));
+}
+
+// Gives the page a window of that size, and returns the font and grid it picked for it.
+export async function resizeWindow(page, width, height) {
+  await page.setViewportSize({ width, height });
+  return waitFor(
+    `the grid for a window of ${width} x ${height}`,
+    () => fitted(page),
+    (fit) => fit.windowWidth === width && fit.windowHeight === height,
+  );
+}
+
+// The size of a cell, in CSS pixels, as the page shows it now.
+export function cellSize(page) {
+  return page.evaluate(() => {
+    const term = window.termflagPage.term;
+    const rect = term.element.querySelector(".xterm-screen").getBoundingClientRect();
+    return { width: rect.width / term.cols, height: rect.height / term.rows };
+  });
+}
+
+// The window in which the page picks a grid of columns x rows, found on an open page by adding
+// the cells missing or removing those too many; the caption's height, which changes with the
+// window's width, makes it take a few rounds. The page is left at that window.
+export async function windowForGrid(page, columns, rows) {
+  let size = page.viewportSize();
+  let fit = await resizeWindow(page, size.width, size.height);
+  for (let round = 0; round < 8; ++round) {
+    if (fit.columns === columns && fit.rows === rows) {
+      return size;
+    }
+    const cell = await cellSize(page);
+    size = {
+      width: Math.round(size.width + (columns - fit.columns + 0.5) * cell.width),
+      height: Math.round(size.height + (rows - fit.rows + 0.5) * cell.height),
+    };
+    fit = await resizeWindow(page, size.width, size.height);
+  }
+  throw new Error(`no window found for a grid of ${columns} x ${rows}: ${JSON.stringify(fit)}`);
+}
+
 // Reads a value until accept takes it, and returns it; past the deadline, fails with the last one
 // read.
 export async function waitFor(what, read, accept = (value) => value !== undefined) {
@@ -163,6 +207,33 @@ export function cellsOf(screen, ch, foreground) {
     }
   });
   return cells;
+}
+
+// The Wind slider as the screen shows it (0-based cells): its caption's row and value, and its
+// track's row, first and last handle columns, and where the handle stands. The track is the first
+// one after the caption, on its row or the next.
+export function windSlider(screen) {
+  const captionRow = screen.text.findIndex((text) => /Wind: \d+/.test(text));
+  if (captionRow < 0) {
+    return undefined;
+  }
+  const captionColumn = screen.text[captionRow].indexOf("Wind:");
+  for (const row of [captionRow, captionRow + 1]) {
+    const text = screen.text[row] ?? "";
+    const open = text.indexOf("[", row === captionRow ? captionColumn : 0);
+    const close = open < 0 ? -1 : text.indexOf("]", open);
+    if (close > open + 1) {
+      return {
+        captionRow,
+        value: Number(/Wind: (\d+)/.exec(screen.text[captionRow])[1]),
+        trackRow: row,
+        first: open + 1,
+        last: close - 1,
+        handle: text.indexOf("H", open),
+      };
+    }
+  }
+  return undefined;
 }
 
 // The page's coordinates (CSS pixels) of the centre of a cell.

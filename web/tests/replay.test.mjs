@@ -8,7 +8,14 @@ import path from "node:path";
 import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
-import { launchBrowser, openPage, readScreen, serveSite } from "./page_harness.mjs";
+import {
+  fitted,
+  launchBrowser,
+  openPage,
+  readScreen,
+  serveSite,
+  windowForGrid,
+} from "./page_harness.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const replayTool = process.env.TERMFLAG_REPLAY ?? path.join(here, "../../build/termflag-replay");
@@ -119,11 +126,17 @@ function firstDifference(screen, frame) {
 let server;
 let browser;
 let workDir;
+// A window in which the page's grid is the replay tool's 100 x 60: where it is depends on the
+// font's cells.
+let window100x60;
 
 before(async () => {
   server = await serveSite();
   browser = await launchBrowser();
   workDir = fs.mkdtempSync(path.join(os.tmpdir(), "termflag-web-"));
+  const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+  window100x60 = await windowForGrid(await openPage(context, `${server.url}?test`), kColumns, kRows);
+  await context.close();
 });
 
 after(async () => {
@@ -142,8 +155,10 @@ for (const { name, records, passes } of kCases) {
     const frames = readDump(dump);
     assert.equal(frames.length, passes);
 
-    const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+    const context = await browser.newContext({ viewport: window100x60 });
     const page = await openPage(context, `${server.url}?test`);
+    const { columns, rows } = await fitted(page);
+    assert.deepEqual([columns, rows], [kColumns, kRows]);
     let held = false;
     let next = 0;
     for (let pass = 0; pass < passes; ++pass) {

@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "console/console_device.h"
 #include "console/ansi/terminal_encoder.h"
 #include "console/ansi/terminal_input_decoder.h"
+#include "console/console_device.h"
 
 namespace termflag {
 
-// The console of a browser page: an xterm.js terminal of the grid's size, reached through bytes
-// that the page's JavaScript carries both ways. Presentations append the terminal encoder's bytes
-// to an outbox that the page empties into the terminal; the page puts the bytes the terminal
-// reports (its mouse reports among them) into an inbox, which TakeInput decodes. Nothing here
-// waits or calls out: the page drives every pass.
+// The console of a browser page: an xterm.js terminal, whose size the page picks from its
+// viewport, reached through bytes that the page's JavaScript carries both ways. Presentations
+// append the terminal encoder's bytes to an outbox that the page empties into the terminal; the
+// page puts the bytes the terminal reports (its mouse reports among them) into an inbox, which
+// TakeInput decodes. Nothing here waits or calls out: the page drives every pass.
 class WebConsoleDevice : public ConsoleDevice {
  public:
   // Input taken between two passes, at most: like a terminal's pending input, the rest waits in
@@ -24,16 +24,27 @@ class WebConsoleDevice : public ConsoleDevice {
   // heap.
   static constexpr size_t kInboxCapacity = 64 * 1024;
 
-  // The size notice is for a terminal smaller than the grid, which the page never makes.
-  explicit WebConsoleDevice(SizeNoticeText sizeNotice);
+  // The page's terminal is `terminal` cells; where the page gives no size (0 x 0), it makes its
+  // terminal the size Open is asked for. The size notice is for a terminal smaller than the grid,
+  // which the page makes only until the program has taken a resize.
+  WebConsoleDevice(SizeNoticeText sizeNotice, ConsoleSize terminal);
 
   // Queues the screen modes, once: the terminal then reports the mouse in SGR form by itself.
-  // The page makes the terminal width x height cells; the encoder takes that as its size.
+  // Returns the page's terminal's size, or `preferred` where the page gave none.
   ConsoleSize Open(ConsoleSize preferred) override;
   void Present(const GridView& grid) override;
+  // Decodes the inbox. After a resize, the events of the bytes that came before it, then the
+  // resize event, then the rest.
   void TakeInput(std::vector<ConsoleEvent>& events) override;
 
-  // The screen Open asked for, which the page gives its terminal: 0 x 0 until then.
+  // The page has made its terminal `terminal` cells: the next presentation repaints all of it for
+  // that size, and the next TakeInput hands over a resize event. A size of no cells, or the size it
+  // already has, changes nothing. Several resizes between two passes make one event, at the place
+  // of the first, with the last size.
+  void Resize(ConsoleSize terminal);
+
+  // The terminal's size, which the page gives its terminal: 0 x 0 until Open where the page gave
+  // none.
   int32_t Width() const { return window.width; }
   int32_t Height() const { return window.height; }
 
@@ -48,14 +59,21 @@ class WebConsoleDevice : public ConsoleDevice {
   void TakeOutput(std::string& taken);
 
  private:
+  // Feeds the decoder the inbox's bytes from `from` to `to` and takes their events; allWaiting
+  // where they were all the page had, so that an ESC at their end is the Esc key.
+  void Decode(size_t from, size_t to, bool allWaiting, std::vector<ConsoleEvent>& events);
+
   TerminalEncoder encoder;
   // xterm.js reads its input as UTF-8, so every glyph of the code page can be shown as itself, and
   // like xterm it fills erased cells with the current background.
-  TerminalWindow window{0, 0, true, true};
+  TerminalWindow window;
   TerminalInputDecoder decoder;
   std::string outbox;
   std::unique_ptr<char[]> inbox;
   size_t inboxLength = 0;
+  // A resize not yet handed over, and how many inbox bytes came before it.
+  bool resizePending = false;
+  size_t resizedAfter = 0;
 };
 
 }  // namespace termflag
