@@ -145,8 +145,8 @@
     };
   }
 
-  // A cell's size at a font size, in CSS pixels, as xterm.js draws it: whole device pixels, so not
-  // quite in proportion to the font size.
+  // A cell's size at a font size, in CSS pixels, as xterm.js draws it: rounded to the device's
+  // pixels, so not quite in proportion to the font size.
   function cellAt(fontSize) {
     if (term.options.fontSize !== fontSize) {
       term.options.fontSize = fontSize;
