@@ -232,10 +232,13 @@ for (const input of kInputs) {
           ballTop: Math.min(...ball.map(([, y]) => y)),
         };
       };
+      // Where the scene is scaled, its points land on cells rounded: the foot may stand a row off
+      // the ball's top, and a move may come out a cell more or less.
+      const near = (a, b) => Math.abs(a - b) <= 1;
       const before = await waitFor(
         "the pole upright on the ball",
         async () => standing(await readScreen(page)),
-        (pole) => pole.columns.length === 1 && pole.foot === pole.ballTop,
+        (pole) => pole.columns.length === 1 && near(pole.foot, pole.ballTop),
       );
       const [dx, dy] = [9, -4];
       const centre = ballCentre(await readScreen(page));
@@ -248,7 +251,11 @@ for (const input of kInputs) {
       await waitFor(
         `the pole at ${JSON.stringify(moved)}, from ${JSON.stringify(before)}`,
         async () => standing(await readScreen(page)),
-        (pole) => JSON.stringify(pole) === JSON.stringify(moved),
+        (pole) =>
+          pole.columns.length === 1 &&
+          near(pole.columns[0], moved.columns[0]) &&
+          near(pole.foot, moved.foot) &&
+          near(pole.ballTop, moved.ballTop),
       );
     });
 
