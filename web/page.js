@@ -10,9 +10,8 @@
   // The terminal's font size in CSS pixels. Like a terminal's font it stays as it is, and the grid
   // takes as many cells as the window has room for; the browser's zoom is the user's font size.
   const kFontSize = 12;
-  // The smallest grid the program lays out. Where the window has no room for it at kFontSize (a
-  // phone held upright), the font is made smaller until it fits, down to kSmallestFontSize.
-  const kSmallestGrid = { columns: 80, rows: 24 };
+  // Where the window has no room for the smallest grid the program lays out at kFontSize (a phone
+  // held upright), the font is made smaller until it fits, down to this.
   const kSmallestFontSize = 1;
   // Room kept free around the terminal, in CSS pixels.
   const kMargin = 2;
@@ -52,6 +51,9 @@
 
   let program = null;
   let term = null;
+  // The grids the program lays out, which the page's grid stays between.
+  let smallestGrid = null;
+  let largestGrid = null;
   let timer = 0;
   // Input bytes not yet in the program's inbox, oldest first: what does not fit before a pass
   // waits for the next one.
@@ -161,15 +163,15 @@
   function pickGrid() {
     const space = terminalRoom();
     const fits = (cell) =>
-      kSmallestGrid.columns * cell.width <= space.width &&
-      kSmallestGrid.rows * cell.height <= space.height;
+      smallestGrid.columns * cell.width <= space.width &&
+      smallestGrid.rows * cell.height <= space.height;
     let fontSize = kFontSize;
     let cell = cellAt(fontSize);
     if (!fits(cell)) {
       // The size found by proportion may still be a little too large: then step down.
       const scale = Math.min(
-        space.width / (kSmallestGrid.columns * cell.width),
-        space.height / (kSmallestGrid.rows * cell.height),
+        space.width / (smallestGrid.columns * cell.width),
+        space.height / (smallestGrid.rows * cell.height),
       );
       fontSize = Math.max(kSmallestFontSize, Math.floor(fontSize * scale * 8) / 8);
       cell = cellAt(fontSize);
@@ -178,10 +180,11 @@
         cell = cellAt(fontSize);
       }
     }
+    const within = (count, smallest, largest) => Math.min(largest, Math.max(smallest, count));
     return {
       fontSize,
-      columns: Math.max(kSmallestGrid.columns, Math.floor(space.width / cell.width)),
-      rows: Math.max(kSmallestGrid.rows, Math.floor(space.height / cell.height)),
+      columns: within(Math.floor(space.width / cell.width), smallestGrid.columns, largestGrid.columns),
+      rows: within(Math.floor(space.height / cell.height), smallestGrid.rows, largestGrid.rows),
     };
   }
 
@@ -252,10 +255,20 @@
     container.addEventListener("pointercancel", release);
   }
 
-  function openTerminal() {
+  // Opens the terminal at the grid the window has room for, between the grids that the module's
+  // program lays out.
+  function openTerminal(module) {
+    smallestGrid = {
+      columns: module._termflag_smallest_columns(),
+      rows: module._termflag_smallest_rows(),
+    };
+    largestGrid = {
+      columns: module._termflag_largest_columns(),
+      rows: module._termflag_largest_rows(),
+    };
     term = new Terminal({
-      cols: kSmallestGrid.columns,
-      rows: kSmallestGrid.rows,
+      cols: smallestGrid.columns,
+      rows: smallestGrid.rows,
       fontSize: kFontSize,
       fontFamily: 'ui-monospace, "DejaVu Sans Mono", Menlo, Consolas, monospace',
       theme: kTheme,
@@ -280,7 +293,7 @@
 
   createTermflag()
     .then((module) => {
-      openTerminal();
+      openTerminal(module);
       program = module;
       if (program._termflag_start(term.cols, term.rows) !== 0) {
         endRun(program.UTF8ToString(program._termflag_report()));

@@ -16,6 +16,7 @@
 #include "app/application.h"
 #include "app/frame_period.h"
 #include "app/report_exception.h"
+#include "app/screen_layout.h"
 #include "app/size_notice.h"
 #include "console/web/web_console_device.h"
 
@@ -93,6 +94,24 @@ EMSCRIPTEN_KEEPALIVE int32_t termflag_columns() {
 
 EMSCRIPTEN_KEEPALIVE int32_t termflag_rows() {
   return run ? run->device.Height() : 0;
+}
+
+// The grids the program lays out, from the smallest to the largest, for the page to pick its
+// terminal's grid between.
+EMSCRIPTEN_KEEPALIVE int32_t termflag_smallest_columns() {
+  return kGridBounds.smallest.width;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t termflag_smallest_rows() {
+  return kGridBounds.smallest.height;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t termflag_largest_columns() {
+  return kGridBounds.largest.width;
+}
+
+EMSCRIPTEN_KEEPALIVE int32_t termflag_largest_rows() {
+  return kGridBounds.largest.height;
 }
 
 // The page's terminal is now columns x rows cells: the program is told at the next tick, after the

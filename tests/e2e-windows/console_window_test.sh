@@ -199,12 +199,14 @@ after_shown() {
 eventually 60 "after the drags" after_shown
 
 # 5. The console follows the window as the user resizes it, smaller and back: the buffer takes the
-#    window's size in cells, so that no scroll bar appears.
+#    window's size in cells, so that no scroll bar appears, and termflag lays its screen out for
+#    it, the Wind slider where it was set.
 console_sized() {
   cell_dump resized || { why="the console's cells could not be read"; return 1; }
   local expected="buffer $1 $2 window 0 0 $(($1 - 1)) $(($2 - 1))"
   tail -n1 "$work/resized.txt" | grep -q "$expected\$" ||
     { why="the console reads '$(tail -n1 "$work/resized.txt")', not '$expected'"; return 1; }
+  grep -q "^  Wind: 100 " "$work/resized.txt" || { why="no 'Wind: 100' caption on the screen"; return 1; }
 }
 console_window=$(xdotool search --name 'termflag\.exe' | head -n1)
 for size in "80 30" "100 60"; do

@@ -12,7 +12,7 @@ import {
   readScreen,
   serveSite,
   siteDir,
-  windSlider,
+  slider,
 } from "../tests/page_harness.mjs";
 
 const kRateSeconds = 20;
@@ -61,7 +61,7 @@ async function measureRate(page) {
 // One trial: a press on the track; the time from the press event to the first parse that leaves
 // the handle at the pressed column in term.buffer, and to the first render after it.
 async function measureLatency(page) {
-  const wind = windSlider(await readScreen(page));
+  const wind = slider(await readScreen(page), "Wind");
   const trackRow = wind.trackRow;
   const trackColumns = kTrackSteps.map((step) => wind.first + step);
   await page.evaluate(([row]) => {

@@ -7,6 +7,8 @@ import { after, afterEach, before, beforeEach, describe, test } from "node:test"
 
 import {
   artifactsDir,
+  ballCells,
+  ballCentre,
   cellSize,
   cellsOf,
   fitted,
@@ -16,34 +18,22 @@ import {
   readScreen,
   resizeWindow,
   serveSite,
+  slider,
   touchDrag,
   waitFor,
-  windSlider,
 } from "./page_harness.mjs";
 
 // The pole is drawn in 'o' cells, dark grey: bright black in the terminal's palette.
 const kPoleForeground = 8;
 
-// The ball's wire is '.' cells in dark red.
-const kBallForeground = 1;
+const kCaptions = ["Wind", "Gravity", "Spring Constant", "Drag", "Turbulence"];
 
 // The font size the page keeps where the window has room for the smallest grid, and that grid.
 const kFontSize = 12;
 const kSmallestGrid = { columns: 80, rows: 24 };
 
-// The middle of the ball's cells.
-function ballCentre(screen) {
-  const ball = ballCells(screen);
-  const middle = (values) => Math.round((Math.min(...values) + Math.max(...values)) / 2);
-  return [middle(ball.map(([x]) => x)), middle(ball.map(([, y]) => y))];
-}
-
 function poleCells(screen) {
   return cellsOf(screen, "o", kPoleForeground);
-}
-
-function ballCells(screen) {
-  return cellsOf(screen, ".", kBallForeground);
 }
 
 const kDesktop = { viewport: { width: 1280, height: 900 } };
@@ -162,6 +152,15 @@ describe("the page", () => {
         `${name}: ${JSON.stringify({ box, cell })}`);
       assert.ok(box.windowHeight - box.bottom < cell.height + kMargins,
         `${name}: ${JSON.stringify({ box, cell })}`);
+      // The program lays its screen out for the new grid: every caption and the counter in view.
+      await waitFor(
+        `the controls laid out for ${name}`,
+        async () => {
+          const screen = await readScreen(page);
+          return kCaptions.every((caption) => slider(screen, caption)) && frameNumber(screen) >= 0;
+        },
+        (laidOut) => laidOut,
+      );
       // The smallest grid's 80 columns across a phone held upright leave its rows 9 pixels tall.
       if (width === 390) {
         assert.ok(cell.height >= 9, `${name}: cells ${JSON.stringify(cell)}`);
@@ -184,9 +183,12 @@ describe("the page", () => {
   });
 });
 
+// The phone turned on its side once the page runs: the grid the page then picks, 24 rows or a
+// few more, is where the controls are closest together.
 const kInputs = [
   { name: "mouse", options: kDesktop, drag: mouseDrag },
   { name: "touch", options: kPhone, drag: touchDrag },
+  { name: "touch on a phone turned on its side", options: kPhone, turnedTo: [844, 390], drag: touchDrag },
 ];
 
 for (const input of kInputs) {
@@ -197,6 +199,9 @@ for (const input of kInputs) {
     beforeEach(async () => {
       context = await browser.newContext(input.options);
       page = await openPage(context, server.url);
+      if (input.turnedTo) {
+        await resizeWindow(page, ...input.turnedTo);
+      }
       await waitForFrames(page, 2);
     });
 
@@ -209,13 +214,13 @@ for (const input of kInputs) {
     });
 
     test("of the Wind handle to the right end sets the wind to 100", async () => {
-      const before = windSlider(await readScreen(page));
+      const before = slider(await readScreen(page), "Wind");
       assert.ok(before && before.handle >= before.first, JSON.stringify(before));
       // Past the end: the handle stops there.
       await input.drag(page, [before.handle, before.trackRow], [before.last + 4, before.trackRow]);
       const after = await waitFor(
         "Wind: 100",
-        async () => windSlider(await readScreen(page)),
+        async () => slider(await readScreen(page), "Wind"),
         (slider) => slider?.value === 100,
       );
       assert.equal(after.handle, after.last);

@@ -209,15 +209,16 @@ export function cellsOf(screen, ch, foreground) {
   return cells;
 }
 
-// The Wind slider as the screen shows it (0-based cells): its caption's row and value, and its
-// track's row, first and last handle columns, and where the handle stands. The track is the first
-// one after the caption, on its row or the next.
-export function windSlider(screen) {
-  const captionRow = screen.text.findIndex((text) => /Wind: \d+/.test(text));
+// The slider with that caption as the screen shows it (0-based cells): its caption's row and
+// value, and its track's row, first and last handle columns, and where the handle stands. The
+// track is the first one after the caption, on its row or the next.
+export function slider(screen, caption) {
+  const pattern = new RegExp(`${caption}: (\\d+)`);
+  const captionRow = screen.text.findIndex((text) => pattern.test(text));
   if (captionRow < 0) {
     return undefined;
   }
-  const captionColumn = screen.text[captionRow].indexOf("Wind:");
+  const captionColumn = screen.text[captionRow].indexOf(`${caption}:`);
   for (const row of [captionRow, captionRow + 1]) {
     const text = screen.text[row] ?? "";
     const open = text.indexOf("[", row === captionRow ? captionColumn : 0);
@@ -225,7 +226,7 @@ export function windSlider(screen) {
     if (close > open + 1) {
       return {
         captionRow,
-        value: Number(/Wind: (\d+)/.exec(screen.text[captionRow])[1]),
+        value: Number(pattern.exec(screen.text[captionRow])[1]),
         trackRow: row,
         first: open + 1,
         last: close - 1,
@@ -234,6 +235,20 @@ export function windSlider(screen) {
     }
   }
   return undefined;
+}
+
+// The ball's wire is '.' cells in dark red.
+const kBallForeground = 1;
+
+export function ballCells(screen) {
+  return cellsOf(screen, ".", kBallForeground);
+}
+
+// The middle of the ball's cells.
+export function ballCentre(screen) {
+  const ball = ballCells(screen);
+  const middle = (values) => Math.round((Math.min(...values) + Math.max(...values)) / 2);
+  return [middle(ball.map(([x]) => x)), middle(ball.map(([, y]) => y))];
 }
 
 // The page's coordinates (CSS pixels) of the centre of a cell.

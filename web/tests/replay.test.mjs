@@ -9,11 +9,14 @@ import { after, before, test } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import {
+  ballCentre,
   fitted,
   launchBrowser,
   openPage,
   readScreen,
+  resizeWindow,
   serveSite,
+  slider,
   windowForGrid,
 } from "./page_harness.mjs";
 
@@ -54,31 +57,115 @@ const kTurbulenceOff = [
   [2, 0, 45, 0],
 ];
 
+// The input of each pass, for a case given as records: those of the pass named.
+function recordsOf(records) {
+  return (pass) => ({ records: records.filter((record) => record[0] === pass).map((r) => r.slice(1)) });
+}
+
+// A desktop window, and one as tall and narrow as a phone held upright.
+const kDesktopWindow = { width: 1280, height: 900 };
+const kNarrowWindow = { width: 390, height: 844 };
+
+// The input of each pass across two resizes of the window, found on the screen the pass showed:
+// the Turbulence handle dragged to 0 first, then the Wind handle to its right end and the ball a
+// few cells; the window made narrow; a drag that turns the view, and the Wind handle dragged back
+// on the new screen; the window made wide again, and the ball dragged once more.
+function acrossResizes() {
+  const press = ([x, y]) => [x, y, 1];
+  const release = ([x, y]) => [x, y, 0];
+  const by = ([x, y], dx, dy) => [x + dx, y + dy];
+  // Moves along a track's row with the button held, then its release: a slider's handle goes to
+  // where the pointer was at the move before the last.
+  const dragOn = (columns, row) => [
+    ...columns.map((column) => press([column, row])),
+    release([columns[columns.length - 1], row]),
+  ];
+  let from = null;
+  return (pass, screen) => {
+    const turbulence = slider(screen, "Turbulence");
+    const wind = slider(screen, "Wind");
+    switch (pass) {
+      case 0:
+        from = [turbulence.handle, turbulence.trackRow];
+        return { records: [press(from)] };
+      case 1:
+        return { records: dragOn([turbulence.first - 2, turbulence.first - 3], from[1]) };
+      case 3:
+        from = [wind.handle, wind.trackRow];
+        return { records: [press(from)] };
+      case 4:
+        return { records: dragOn([wind.last + 3, wind.last + 4], from[1]) };
+      case 8:
+      case 40:
+        assert.equal(turbulence.value, 0, "the turbulence is off");
+        from = ballCentre(screen);
+        return { records: [press(from), press(by(from, 3, -1))] };
+      case 9:
+      case 41:
+        return { records: [press(by(from, 6, -3)), release(by(from, 6, -3))] };
+      case 15:
+        return { window: kNarrowWindow };
+      case 20:
+        from = [screen.text[0].length - 10, 3];
+        return { records: [press(from)] };
+      case 21:
+        return { records: [press(by(from, 8, 2)), release(by(from, 8, 2))] };
+      case 25:
+        from = [wind.handle, wind.trackRow];
+        return { records: [press(from)] };
+      case 26:
+        return { records: dragOn([wind.first + 3, wind.first + 2], from[1]) };
+      case 35:
+        return { window: kDesktopWindow };
+      default:
+        return {};
+    }
+  };
+}
+
 // Turbulence turns each particle by the sine and cosine of a noise angle at every sub-step. The
 // browser's sin and cos (musl's) differ from glibc's in the last bit for some arguments, and the
 // cloth amplifies such a bit into a cell of its own some 50 passes into this input (the first cell
 // that differed was in pass 60); with the turbulence off the two builds stay equal (measured for
-// 600 passes).
+// 600 passes). A case without a window runs in the one where the page's grid is 100 x 60.
 const kCases = [
-  { name: "with turbulence, for the first passes", records: kDrags, passes: 48 },
-  { name: "without turbulence, for many passes", records: [...kTurbulenceOff, ...kDrags], passes: 300 },
+  { name: "with turbulence, for the first passes", plan: recordsOf(kDrags), passes: 48 },
+  {
+    name: "without turbulence, for many passes",
+    plan: recordsOf([...kTurbulenceOff, ...kDrags]),
+    passes: 300,
+  },
+  {
+    name: "on a desktop window's grid, with turbulence, for the first passes",
+    window: kDesktopWindow,
+    plan: recordsOf(kDrags),
+    passes: 48,
+  },
+  {
+    name: "across resizes of the window, without turbulence",
+    window: kDesktopWindow,
+    plan: acrossResizes(),
+    passes: 120,
+  },
 ];
 
-function writeScript(file, records) {
-  const lines = records.map(([pass, x, y, buttons]) => `@ ${pass}\nmouse ${x} ${y} ${buttons}`);
-  fs.writeFileSync(file, `${lines.join("\n")}\n`);
-}
-
-// The replay tool's dump: per pass 60 rows of characters and 60 rows of attribute bytes in hex.
+// The replay tool's dump: per pass a line "frame n", then the frame's rows of characters and as
+// many rows of attribute bytes in hex.
 function readDump(file) {
   const lines = fs.readFileSync(file, "utf8").split("\n");
   const frames = [];
-  for (let i = 0; i + 2 * kRows < lines.length; i += 1 + 2 * kRows) {
+  for (let i = 0; i < lines.length && lines[i] !== ""; ) {
     assert.equal(lines[i], `frame ${frames.length}`);
+    let end = i + 1;
+    while (end < lines.length && lines[end] !== "" && !lines[end].startsWith("frame ")) {
+      ++end;
+    }
+    const rows = (end - i - 1) / 2;
     frames.push({
-      text: lines.slice(i + 1, i + 1 + kRows),
-      attributes: lines.slice(i + 1 + kRows, i + 1 + 2 * kRows),
+      text: lines.slice(i + 1, i + 1 + rows),
+      attributes: lines.slice(i + 1 + rows, end),
     });
+    i = end;
   }
   return frames;
 }
@@ -86,7 +173,7 @@ function readDump(file) {
 // A mouse record as an xterm-like terminal reports it in SGR form: a press when the left button
 // goes down, a release when it comes up, otherwise motion (32), with no button held (35) or the
 // left one (32 + 0).
-function sgrReport([, x, y, buttons], held) {
+function sgrReport([x, y, buttons], held) {
   const left = (buttons & 1) !== 0;
   const position = `${x + 1};${y + 1}`;
   if (left && !held) return `\x1b[<0;${position}M`;
@@ -103,8 +190,12 @@ function consoleColour(palette) {
 // The first cell where the screen differs from the dumped frame. A blank shows only its
 // background, so its foreground is not compared.
 function firstDifference(screen, frame) {
-  for (let y = 0; y < kRows; ++y) {
-    for (let x = 0; x < kColumns; ++x) {
+  const size = (rows) => `${rows[0]?.length ?? 0} x ${rows.length}`;
+  if (size(screen.text) !== size(frame.text)) {
+    return `the page shows ${size(screen.text)} cells, the replay ${size(frame.text)}`;
+  }
+  for (let y = 0; y < frame.text.length; ++y) {
+    for (let x = 0; x < frame.text[y].length; ++x) {
       const code = screen.text[y].charCodeAt(x);
       const shown = code >= 32 && code <= 126 ? screen.text[y][x] : "?";
       const attribute = parseInt(frame.attributes[y].substr(2 * x, 2), 16);
@@ -145,45 +236,67 @@ after(async () => {
   if (workDir) fs.rmSync(workDir, { recursive: true, force: true });
 });
 
-for (const { name, records, passes } of kCases) {
-  test(`the page shows the replay tool's frames for the same input, cell for cell, ${name}`, async () => {
-    const script = path.join(workDir, "input.script");
-    const dump = path.join(workDir, "frames.txt");
-    writeScript(script, records);
-    execFileSync(replayTool, ["--script", script, "--frames", String(passes), "--dump", "all",
-      "--out", dump]);
-    const frames = readDump(dump);
-    assert.equal(frames.length, passes);
+// Runs the page's passes one by one; after each, plan(pass, screen) gives the input that waits for
+// the next pass: mouse records [column, row, buttons], and a window to resize the page to after
+// them. Returns the screen after each pass and the replay tool's script of the same input.
+async function runPage(page, passes, plan) {
+  const screens = [];
+  const script = [];
+  let held = false;
+  for (let pass = 0; pass < passes; ++pass) {
+    // The pass runs, taking the input of the pass before it; the test reads the terminal once
+    // xterm.js has parsed the pass's bytes.
+    await page.evaluate(
+      () =>
+        new Promise((resolve, reject) => {
+          if (!window.termflagPage.tick()) {
+            reject(new Error("the run ended"));
+          }
+          window.termflagPage.term.write("", resolve);
+        }),
+    );
+    const screen = await readScreen(page);
+    screens.push(screen);
+    const { records = [], window: resizeTo } = plan(pass, screen);
+    if (records.length > 0 || resizeTo) {
+      script.push(`@ ${pass}`);
+    }
+    let input = "";
+    for (const record of records) {
+      input += sgrReport(record, held);
+      held = (record[2] & 1) !== 0;
+      script.push(`mouse ${record.join(" ")}`);
+    }
+    await page.evaluate((input) => window.termflagPage.input(input), input);
+    if (resizeTo) {
+      const { columns, rows } = await resizeWindow(page, resizeTo.width, resizeTo.height);
+      script.push(`resize ${columns} ${rows}`);
+    }
+  }
+  return { screens, script: `${script.join("\n")}\n` };
+}
 
-    const context = await browser.newContext({ viewport: window100x60 });
+for (const { name, window: startWindow, plan, passes } of kCases) {
+  test(`the page shows the replay tool's frames for the same input, cell for cell, ${name}`, async () => {
+    const context = await browser.newContext({ viewport: startWindow ?? window100x60 });
     const page = await openPage(context, `${server.url}?test`);
     const { columns, rows } = await fitted(page);
-    assert.deepEqual([columns, rows], [kColumns, kRows]);
-    let held = false;
-    let next = 0;
-    for (let pass = 0; pass < passes; ++pass) {
-      let input = "";
-      for (; next < records.length && records[next][0] === pass; ++next) {
-        input += sgrReport(records[next], held);
-        held = (records[next][3] & 1) !== 0;
-      }
-      // The pass runs, taking the input of the pass before it; then its own input waits for the
-      // next pass, and the test reads the terminal once xterm.js has parsed the pass's bytes.
-      await page.evaluate(
-        (input) =>
-          new Promise((resolve, reject) => {
-            if (!window.termflagPage.tick()) {
-              reject(new Error("the run ended"));
-            }
-            window.termflagPage.input(input);
-            window.termflagPage.term.write("", resolve);
-          }),
-        input,
-      );
-      const difference = firstDifference(await readScreen(page), frames[pass]);
-      assert.equal(difference, null, `pass ${pass}`);
+    if (!startWindow) {
+      assert.deepEqual([columns, rows], [kColumns, kRows]);
     }
+    const { screens, script } = await runPage(page, passes, plan);
     assert.deepEqual(page.errors, []);
     await context.close();
+
+    const scriptFile = path.join(workDir, "input.script");
+    const dump = path.join(workDir, "frames.txt");
+    fs.writeFileSync(scriptFile, script);
+    execFileSync(replayTool, ["--script", scriptFile, "--size", `${columns}x${rows}`, "--frames",
+      String(passes), "--dump", "all", "--out", dump]);
+    const frames = readDump(dump);
+    assert.equal(frames.length, passes);
+    for (let pass = 0; pass < passes; ++pass) {
+      assert.equal(firstDifference(screens[pass], frames[pass]), null, `pass ${pass}`);
+    }
   });
 }
