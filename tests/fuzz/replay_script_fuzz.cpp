@@ -95,10 +95,26 @@ void CheckRecords(const ReplayScript& script) {
     }
     pass = scripted.pass;
     const ConsoleEvent& record = scripted.record;
-    if (record.kind != ConsoleEvent::Kind::kMouse &&
-        (record.kind != ConsoleEvent::Kind::kKey || record.x != 0 || record.y != 0 ||
-         record.buttons != 0)) {
-      Fail("a key record with fields set");
+    const bool pointerFields = record.x != 0 || record.y != 0 || record.buttons != 0;
+    const bool sizeFields = record.width != 0 || record.height != 0;
+    switch (record.kind) {
+      case ConsoleEvent::Kind::kMouse:
+        if (sizeFields || record.key != Key{}) {
+          Fail("a mouse record with a size or a key");
+        }
+        break;
+      case ConsoleEvent::Kind::kKey:
+        if (pointerFields || sizeFields) {
+          Fail("a key record with fields set");
+        }
+        break;
+      case ConsoleEvent::Kind::kResize:
+        if (pointerFields || record.key != Key{} || record.width <= 0 || record.height <= 0) {
+          Fail("a resize record with other fields set, or no size");
+        }
+        break;
+      case ConsoleEvent::Kind::kOther:
+        Fail("a record of no kind a script has");
     }
     Key named;
     if (record.kind == ConsoleEvent::Kind::kKey && record.key != Key{} &&
