@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/frame_period.h"
+#include "app/help_overlay.h"
 #include "app/segment_drawing.h"
 #include "base/fixed_text.h"
 #include "console/frame_pause.h"
@@ -18,14 +19,22 @@ constexpr uint16_t kFlagAttribute = 13;
 constexpr uint16_t kCounterAttribute = 8;
 constexpr uint16_t kBannerAttribute = 14;
 constexpr uint16_t kInstructionAttribute = 7;
+constexpr uint16_t kPausedAttribute = 14;
 
 uint16_t TextAttribute(OverlayText::Kind kind) {
-  return kind == OverlayText::Kind::kBanner ? kBannerAttribute : kInstructionAttribute;
+  switch (kind) {
+    case OverlayText::Kind::kBanner:
+      return kBannerAttribute;
+    case OverlayText::Kind::kPausedMark:
+      return kPausedAttribute;
+    case OverlayText::Kind::kInstructions:
+      break;
+  }
+  return kInstructionAttribute;
 }
 
-bool IsQuitKey(const ConsoleEvent& event) {
-  return event.kind == ConsoleEvent::Kind::kKey &&
-         (event.key.character == 'q' || event.key.character == 'Q');
+void DrawOverlayText(ConsoleScreen& screen, const OverlayText& text) {
+  screen.DrawText(text.text, text.column, text.row, TextAttribute(text.kind));
 }
 
 // The counter's number wraps instead of overflowing after 2^31 passes (about two years at 30
@@ -52,7 +61,7 @@ void Application::Run(FramePause& pause) {
       ShowAgain();
     }
     TakeInput();
-    if (quitRequested) {
+    if (QuitRequested()) {
       return;
     }
   }
@@ -62,6 +71,11 @@ void Application::RunPass() {
   scene.Turn(panel.TakeRotateMoves());
   scene.MoveBall(panel.TakeBallMoves(), layout.scene.scale);
   panel.KeepBallAreaOver(scene.BallX(), scene.BallY(), layout.scene);
+  if (keys.Paused()) {
+    scene.Hold();
+    ShowAgain();
+    return;
+  }
   scene.Advance(panel.Settings());
   ComposeFrame(frameNumber);
   screen.Present();
@@ -76,8 +90,8 @@ void Application::ShowAgain() {
 void Application::TakeInput() {
   screen.TakeInput(events);
   for (const ConsoleEvent& event : events) {
-    if (IsQuitKey(event)) {
-      quitRequested = true;
+    if (event.kind == ConsoleEvent::Kind::kKey) {
+      keys.Press(event.key);
     }
     if (event.kind == ConsoleEvent::Kind::kResize) {
       Resize(event.width, event.height);
@@ -98,7 +112,7 @@ void Application::Resize(int32_t consoleWidth, int32_t consoleHeight) {
 }
 
 // Later writes cover earlier ones: the pole covers the ball, the flag the pole, the controls the
-// scene, and the counter and the texts everything.
+// scene, the counter and the texts everything before them, and the help everything.
 void Application::ComposeFrame(int32_t counter) {
   screen.Clear(' ', kClearAttribute);
   DrawSegments(screen, layout.scene, scene.BallSegments(), '.', kBallAttribute,
@@ -116,9 +130,14 @@ void Application::ComposeFrame(int32_t counter) {
   const int32_t counterColumn =
       std::min(layout.counterColumn, layout.width - static_cast<int32_t>(counterText.Length()));
   screen.DrawText(text, counterColumn, layout.counterRow, kCounterAttribute);
+  if (keys.Paused()) {
+    DrawOverlayText(screen, layout.pausedMark);
+  }
   for (int32_t i = 0; i < layout.textCount; ++i) {
-    const OverlayText& overlay = layout.texts[i];
-    screen.DrawText(overlay.text, overlay.column, overlay.row, TextAttribute(overlay.kind));
+    DrawOverlayText(screen, layout.texts[i]);
+  }
+  if (keys.HelpShown()) {
+    DrawHelpOverlay(screen, layout.help);
   }
 }
 

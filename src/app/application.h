@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/control_panel.h"
+#include "app/key_control.h"
 #include "app/scene.h"
 #include "app/screen_layout.h"
 #include "console/console_event.h"
@@ -15,9 +16,10 @@ namespace termflag {
 class ConsoleDevice;
 class FramePause;
 
-// The program above the console: a screen on a device, laid out for its size, the control panel
-// and the scene. A pass takes the drags to the scene, advances it, and composes and presents the
-// frame; the input is taken apart from the pass, so that the interactive loop can read it just
+// The program above the console: a screen on a device, laid out for its size, the control panel,
+// the scene and what the keys do. A pass takes the drags to the scene, advances it (or, paused,
+// only brings it to its place), and composes and presents the frame; the input is taken apart
+// from the pass, so that the interactive loop can read it just
 // before the pass that shows it. Headless users (the tests, the replay tool, the benchmarks) run
 // RunPass then TakeInput, pass after pass, without pausing: the input pass N takes is what waits
 // after it presented, and a resize among it lays out the frames from pass N + 1 on.
@@ -37,24 +39,25 @@ class Application {
   void Run(FramePause& pause);
 
   // One pass: the drags taken since the last pass given to the scene, the scene advanced, the
-  // frame composed and presented.
+  // frame composed and presented. While the simulation is paused the scene is not advanced and the
+  // counter shows what it showed, marked as paused.
   void RunPass();
-  // Takes the input events waiting now: a resize lays the screen out for the console's new size,
-  // mouse events go to the controls, and the key q or Q asks the program to end. Other keys are
-  // ignored.
+  // Takes the input events waiting now, in order: a resize lays the screen out for the console's
+  // new size, mouse events go to the controls, and keys do what the key map says (KeyControl).
   void TakeInput();
   // Composes and presents the last pass's frame again, as the screen is laid out now; the scene
   // does not move and the counter shows what it showed. After the first pass.
   void ShowAgain();
-  bool QuitRequested() const { return quitRequested; }
+  bool QuitRequested() const { return keys.QuitRequested(); }
 
   const ConsoleScreen& Screen() const { return screen; }
   const ScreenLayout& Layout() const { return layout; }
   const ControlPanel& Panel() const { return panel; }
   const Scene& GetScene() const { return scene; }
+  const KeyControl& Keys() const { return keys; }
   // The test seam: tests and benchmarks reach the scene through it to disturb the flag's world.
   Scene& SceneForTesting() { return scene; }
-  // The number the next frame's counter shows: the passes completed.
+  // The number the next frame's counter shows: the passes completed that advanced the scene.
   int32_t FrameNumber() const { return frameNumber; }
 
  private:
@@ -65,8 +68,8 @@ class Application {
   ScreenLayout layout;
   ControlPanel panel;
   Scene scene;
+  KeyControl keys{panel, scene, screen, layout};
   int32_t frameNumber = 0;
-  bool quitRequested = false;
   // The input of one pass, kept to reuse its storage.
   std::vector<ConsoleEvent> events;
 };

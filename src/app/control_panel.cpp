@@ -42,6 +42,46 @@ void ControlPanel::Place(const ScreenLayout& layout) {
   }
 }
 
+void ControlPanel::Reset() {
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    sliders[i].SetValue(kSliderSpecs[i].startValue);
+  }
+  LeaveFocus();
+  rotateArea.TakeMoves();
+  ballArea.TakeMoves();
+}
+
+// The layout stacks the sliders from the bottom up in index order, so down the column is down the
+// indices.
+void ControlPanel::FocusNext() {
+  Focus(focused == kNoFocus ? kSliderCount - 1 : focused - 1);
+}
+
+void ControlPanel::FocusPrevious() {
+  Focus(focused == kSliderCount - 1 ? kNoFocus : focused + 1);
+}
+
+void ControlPanel::Focus(int32_t slider) {
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    sliders[i].SetFocused(i == slider);
+  }
+  focused = slider;
+}
+
+void ControlPanel::MoveFocusedHandle(int32_t cells) {
+  if (focused != kNoFocus) {
+    sliders[focused].MoveHandleBy(cells);
+  }
+}
+
+// A range's ends put the handle on the track's ends.
+void ControlPanel::MoveFocusedHandleToEnd(int32_t direction) {
+  if (focused != kNoFocus) {
+    const SliderSpec& spec = kSliderSpecs[focused];
+    sliders[focused].SetValue(direction < 0 ? spec.minValue : spec.maxValue);
+  }
+}
+
 SliderSettings ControlPanel::Settings() const {
   SliderSettings settings;
   settings.wind = sliders[kWindSlider].Value();

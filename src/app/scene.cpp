@@ -26,7 +26,8 @@ constexpr int32_t kPoleTop = 1;
 
 }  // namespace
 
-Scene::Scene(double startX, double startY) : ballX(startX), ballY(startY) {
+Scene::Scene(double startX, double startY)
+    : ballX(startX), ballY(startY), startX(startX), startY(startY) {
   BuildSphere(ball);
   pole.AddPoint(0, 1, 0);
   pole.AddPoint(0, 3, 0);
@@ -51,6 +52,25 @@ void Scene::MoveBall(const DragMoves& moves, double scale) {
 }
 
 void Scene::Advance(const SliderSettings& settings) {
+  Hold();
+  ApplySettings(settings);
+  SetTurbulenceAngles();
+  RunSubSteps();
+  lastTop = flagTop;
+  lastBottom = flagBottom;
+}
+
+void Scene::Reset() {
+  angleX = 0.0;
+  angleZ = 0.0;
+  ballX = startX;
+  ballY = startY;
+  viewMoved = true;
+  simulationTime = 0.0;
+  flag.reset();
+}
+
+void Scene::Hold() {
   if (viewMoved) {
     TransformBallAndPole();
   }
@@ -61,11 +81,6 @@ void Scene::Advance(const SliderSettings& settings) {
     lastBottom = flagBottom;
     MakeFlag();
   }
-  ApplySettings(settings);
-  SetTurbulenceAngles();
-  RunSubSteps();
-  lastTop = flagTop;
-  lastBottom = flagBottom;
 }
 
 // Model points are turned about Z first, then about X, then scaled to view space and moved to

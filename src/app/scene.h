@@ -17,7 +17,8 @@ namespace termflag {
 // What the program shows, in view space (scene_view.h: x to the right, y upwards, z away from the
 // viewer, in the units of the grid the scene was drawn for): the wireframe ball, the pole standing
 // on it, and the cloth flag hanging from the pole, simulated where it is drawn. Drags turn the view
-// and move the ball; once a pass Advance brings everything to the pass's place and time.
+// and move the ball; once a pass Advance brings everything to the pass's place and time, or, while
+// the simulation is paused, Hold to its place alone.
 class Scene {
  public:
   // A pass advances the flag by this many sub-steps, a frame period in all.
@@ -39,6 +40,14 @@ class Scene {
   // the first pass, the settings given to its world, the gusts' directions for the pass, and 60
   // sub-steps with the flag's pole-side edge moved along with the pole.
   void Advance(const SliderSettings& settings);
+  // A pass while the simulation is paused, and the first part of every other: the ball, the pole
+  // and the flag's attachment points in view space, and the flag made if there is none; the flag's
+  // world does not step and no time passes. The next Advance moves the flag's pole-side edge from
+  // where the last Advance left it to the pole.
+  void Hold();
+  // Everything as the scene was made: the ball where it started, the view unturned, no time
+  // passed, and no flag until the next pass makes one anew.
+  void Reset();
 
   double BallX() const { return ballX; }
   double BallY() const { return ballY; }
@@ -73,6 +82,8 @@ class Scene {
   double angleZ = 0.0;
   double ballX;
   double ballY;
+  double startX;
+  double startY;
   // Whether a drag may have turned the view or moved the ball since the ball and the pole were
   // last brought into view space. While none has, their points there stay as they are, to the
   // bit, and an idle pass spends nothing on them.

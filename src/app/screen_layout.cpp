@@ -49,6 +49,9 @@ constexpr OverlayText kShortTexts[] = {
 // two rows always do: on the smallest grid the scene's top is row 12 - 18 * 0.4 = 4.8.
 constexpr int32_t kFullTextRows = 8;
 
+// The help overlay keeps this much room from the grid's edges and the sliders' hit areas.
+constexpr int32_t kHelpMargin = 1;
+
 template <size_t N>
 void SetTexts(ScreenLayout& layout, const OverlayText (&texts)[N]) {
   static_assert(N <= kMaxOverlayTexts, "more texts than a layout holds");
@@ -81,6 +84,19 @@ void KeepFlagClearOfPanel(SceneView& view, int32_t height) {
   }
 }
 
+// Right of the sliders, in the middle of the room there, so that they stay in sight; in full where
+// that room holds it with the margin all round.
+HelpPlace PlaceHelp(int32_t width, int32_t height) {
+  const int32_t left = kPanelRight + 1 + kHelpMargin;
+  const int32_t room = width - left - kHelpMargin;
+  const bool full = kFullHelp.width <= room && kFullHelp.height + 2 * kHelpMargin <= height;
+  HelpPlace place;
+  place.text = full ? &kFullHelp : &kShortHelp;
+  place.column = left + (room - place.text->width) / 2;
+  place.row = (height - place.text->height) / 2;
+  return place;
+}
+
 }  // namespace
 
 ScreenLayout ScreenLayoutFor(int32_t consoleWidth, int32_t consoleHeight) {
@@ -99,6 +115,8 @@ ScreenLayout ScreenLayoutFor(int32_t consoleWidth, int32_t consoleHeight) {
   }
   layout.counterColumn = width - 14;
   layout.counterRow = height - 3;
+  layout.pausedMark = OverlayText{layout.counterRow + 1, layout.counterColumn,
+                                  OverlayText::Kind::kPausedMark, "paused"};
 
   const double sceneTopRow = view.centreRow - kFlagTop * view.scale;
   if (sceneTopRow >= kFullTextRows) {
@@ -110,6 +128,7 @@ ScreenLayout ScreenLayoutFor(int32_t consoleWidth, int32_t consoleHeight) {
   layout.ballAreaSize = TruncateToInt32(kBallAreaAtScale1 * view.scale);
   layout.ballStartColumn = TruncateToInt32(view.centreColumn + kBallStartX * view.scale);
   layout.ballStartRow = TruncateToInt32(view.centreRow - kBallStartY * view.scale);
+  layout.help = PlaceHelp(width, height);
   return layout;
 }
 

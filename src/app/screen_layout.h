@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "app/help_text.h"
 #include "app/scene_view.h"
 #include "console/console_screen.h"
 
@@ -66,9 +67,9 @@ struct SliderPlace {
   int32_t HandleLast() const { return column + kSliderWidth - 2; }
 };
 
-// A line of text drawn over everything else: the banner or the instructions.
+// A line of text drawn over everything else: the banner, the instructions or the mark of a pause.
 struct OverlayText {
-  enum class Kind : uint8_t { kBanner, kInstructions };
+  enum class Kind : uint8_t { kBanner, kInstructions, kPausedMark };
   int32_t row = 0;
   int32_t column = 0;
   Kind kind = Kind::kBanner;
@@ -76,6 +77,13 @@ struct OverlayText {
 };
 
 constexpr int32_t kMaxOverlayTexts = 5;
+
+// The help overlay's box: its top-left cell and the text in it, which says the box's size.
+struct HelpPlace {
+  int32_t column = 0;
+  int32_t row = 0;
+  const HelpText* text = &kShortHelp;
+};
 
 struct ScreenLayout {
   int32_t width = 0;
@@ -85,6 +93,8 @@ struct ScreenLayout {
   // "Frame: n" starts here.
   int32_t counterColumn = 0;
   int32_t counterRow = 0;
+  // Shown below the counter while the simulation is paused.
+  OverlayText pausedMark;
   OverlayText texts[kMaxOverlayTexts];
   int32_t textCount = 0;
   // The ball's drag area, square, kept centred on the ball's cell.
@@ -92,6 +102,7 @@ struct ScreenLayout {
   // The cell of the ball's centre before anything is dragged.
   int32_t ballStartColumn = 0;
   int32_t ballStartRow = 0;
+  HelpPlace help;
 };
 
 // The ball's centre before anything is dragged, in view space: 13 units below the scene's centre.

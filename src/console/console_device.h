@@ -28,7 +28,8 @@ class ConsoleDevice {
   // resize event.
   virtual ConsoleSize Open(ConsoleSize preferred) = 0;
   // Shows the whole grid at the console's top-left in one piece, and leaves the hidden cursor
-  // where the grid says.
+  // where the grid says; where the grid asks for a repaint, every cell of it, whatever the console
+  // is taken to show already.
   virtual void Present(const GridView& grid) = 0;
   // Appends to events every input event waiting now, oldest first. Never waits: events that
   // arrive while it reads are handed over by the next call.

@@ -116,7 +116,8 @@ void ConsoleScreen::SetCursorPosition(int32_t x, int32_t y) {
 }
 
 void ConsoleScreen::Present() {
-  device.Present(GridView{cells, width, height, cursorX, cursorY});
+  device.Present(GridView{cells, width, height, cursorX, cursorY, repaintWanted});
+  repaintWanted = false;
 }
 
 void ConsoleScreen::TakeInput(std::vector<ConsoleEvent>& events) {

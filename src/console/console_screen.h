@@ -55,6 +55,8 @@ class ConsoleScreen {
 
   // Shows the grid as it stands; it keeps its cells until the next Clear.
   void Present();
+  // The next Present has the console send every cell, not only those it has not shown yet.
+  void RepaintWhole() { repaintWanted = true; }
   // Replaces events with the input events waiting now.
   void TakeInput(std::vector<ConsoleEvent>& events);
 
@@ -72,6 +74,7 @@ class ConsoleScreen {
   ConsoleCell* cells = nullptr;             // row-major: cell (x, y) is cells[y * width + x]
   int32_t cursorX = 0;
   int32_t cursorY = 0;
+  bool repaintWanted = false;
 };
 
 }  // namespace termflag

@@ -14,6 +14,9 @@ struct GridView {
   int32_t height = 0;
   int32_t cursorX = 0;
   int32_t cursorY = 0;
+  // Every cell is to be sent, whatever the console is known to show: something else may have
+  // written over it (the user's Ctrl+L).
+  bool repaint = false;
 };
 
 }  // namespace termflag

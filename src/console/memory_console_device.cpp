@@ -14,6 +14,9 @@ ConsoleSize MemoryConsoleDevice::Open(ConsoleSize preferred) {
 
 void MemoryConsoleDevice::Present(const GridView& grid) {
   ++presentCalls;
+  if (grid.repaint) {
+    ++repaintsAsked;
+  }
   cursorX = grid.cursorX;
   cursorY = grid.cursorY;
   if (keepFrames) {

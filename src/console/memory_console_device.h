@@ -42,6 +42,8 @@ class MemoryConsoleDevice : public ConsoleDevice {
   int32_t cursorX = 0;
   int32_t cursorY = 0;
   int64_t presentCalls = 0;
+  // The presentations that asked for every cell to be sent again.
+  int64_t repaintsAsked = 0;
   int64_t takeInputCalls = 0;
 };
 

@@ -8,6 +8,7 @@ namespace termflag {
 
 static constexpr uint16_t kCaptionAttribute = 15;  // bright white on black
 static constexpr uint16_t kTrackAttribute = 7;     // grey on black
+static constexpr uint16_t kFocusedCaptionAttribute = 0xF0;  // black on bright white
 
 SliderWidget::SliderWidget(int32_t x, int32_t y, int32_t width, int32_t height, const char* label,
                            int32_t minValue, int32_t maxValue)
@@ -38,8 +39,15 @@ void SliderWidget::SetValue(int32_t value) {
                             static_cast<double>(int64_t{Width()} - 3) * f);
 }
 
+void SliderWidget::MoveHandleBy(int32_t cells) {
+  PlaceHandle(int64_t{handleX} + cells);
+}
+
 void SliderWidget::OnDrag(int32_t /*dx*/, int32_t /*dy*/) {
-  int64_t column = LastX();
+  PlaceHandle(LastX());
+}
+
+void SliderWidget::PlaceHandle(int64_t column) {
   if (column < int64_t{X()} + 1) {
     column = int64_t{X()} + 1;
   }
@@ -60,7 +68,7 @@ void SliderWidget::Draw(ConsoleScreen& screen) {
       .Append(": ")
       .AppendDecimal(Value());
   screen.SetCursorPosition(X(), Y());
-  screen.DrawText(captionText, X(), Y(), kCaptionAttribute);
+  screen.DrawText(captionText, X(), Y(), focused ? kFocusedCaptionAttribute : kCaptionAttribute);
   // Coordinates beyond the 32-bit range saturate, which keeps them off every grid.
   const int32_t trackRow = ClampToInt32(int64_t{Y()} + 1);
   for (int32_t i = 0; i < Width(); ++i) {

@@ -111,6 +111,9 @@ bool TerminalDevice::TakeWindowChange() {
 
 void TerminalDevice::Show(const GridView& grid) {
   TakeWindowChange();
+  if (grid.repaint) {
+    encoder.Invalidate();
+  }
   // A terminal that does not tell its size is taken to be as large as the grid.
   const TerminalWindow window{windowWidth > 0 ? windowWidth : grid.width,
                               windowHeight > 0 ? windowHeight : grid.height, utf8, backColourErase};

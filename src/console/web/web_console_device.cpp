@@ -21,6 +21,9 @@ ConsoleSize WebConsoleDevice::Open(ConsoleSize preferred) {
 }
 
 void WebConsoleDevice::Present(const GridView& grid) {
+  if (grid.repaint) {
+    encoder.Invalidate();
+  }
   encoder.Encode(grid, window, outbox);
 }
 

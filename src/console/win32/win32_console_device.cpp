@@ -169,6 +169,7 @@ bool Win32ConsoleDevice::FollowWindow() {
   return true;
 }
 
+// Every cell goes to the console each time, so a repaint asked for is one already.
 void Win32ConsoleDevice::Present(const GridView& grid) {
   // The console's cursor position is 16-bit: larger values wrap as the console would take them.
   SetConsoleCursorPosition(
