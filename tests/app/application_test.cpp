@@ -21,18 +21,6 @@ namespace termflag {
 
 namespace {
 
-bool SameGrid(const std::vector<ConsoleCell>& a, const std::vector<ConsoleCell>& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (a[i].asciiChar != b[i].asciiChar || a[i].attributes != b[i].attributes) {
-      return false;
-    }
-  }
-  return true;
-}
-
 // Where the 100 x 60 grid has its controls.
 const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
 constexpr int32_t kSliderColumn = 2;
@@ -277,7 +265,7 @@ TEST(ApplicationTest, AFloodOfMovesInOnePassLosesNoMovement) {
   EXPECT_EQ(f.app.GetScene().BallY(), -13.0 - 60.0);
 }
 
-TEST(ApplicationTest, KeysOtherThanQAndOtherButtonsChangeNothing) {
+TEST(ApplicationTest, KeysWithNothingToActOnAndOtherButtonsChangeNothing) {
   AppFixture quiet;
   AppFixture noisy;
   for (int pass = 0; pass < 4; ++pass) {

@@ -207,4 +207,88 @@ TEST_F(ControlPanelTest, ADragGoesOnAfterAChangeOfGridWithoutAJump) {
   Release(wind.HandleLast() - 1, wind.TrackRow());
 }
 
+// From no focus the next one is the top slider, then each one below it, and after the bottom one
+// none; the previous one goes the other way. At every grid the order is top to bottom as drawn,
+// and only the focused slider is marked.
+TEST_F(ControlPanelTest, TheFocusGoesDownTheSlidersAndBackToNone) {
+  for (const ConsoleSize size : {ConsoleSize{80, 24}, ConsoleSize{100, 60}, ConsoleSize{300, 90}}) {
+    SCOPED_TRACE(testing::Message() << size.width << " x " << size.height);
+    panel.Place(ScreenLayoutFor(size.width, size.height));
+    const auto expectFocus = [&](int32_t slider) {
+      EXPECT_EQ(panel.FocusedSlider(), slider);
+      for (int32_t i = 0; i < kSliderCount; ++i) {
+        EXPECT_EQ(panel.Slider(static_cast<SliderIndex>(i)).Focused(), i == slider) << i;
+      }
+    };
+    // Five steps visit every slider, each further down (or up) than the last; the sixth leaves the
+    // focus.
+    const auto walk = [&](void (ControlPanel::*step)(), int32_t down) {
+      int32_t lastRow = down > 0 ? -1 : size.height;
+      for (int32_t n = 0; n < kSliderCount; ++n) {
+        (panel.*step)();
+        ASSERT_NE(panel.FocusedSlider(), ControlPanel::kNoFocus);
+        const int32_t row = panel.Slider(static_cast<SliderIndex>(panel.FocusedSlider())).Y();
+        EXPECT_GT((row - lastRow) * down, 0) << "step " << n;
+        lastRow = row;
+        expectFocus(panel.FocusedSlider());
+      }
+      (panel.*step)();
+      expectFocus(ControlPanel::kNoFocus);
+    };
+    expectFocus(ControlPanel::kNoFocus);
+    walk(&ControlPanel::FocusNext, 1);
+    walk(&ControlPanel::FocusPrevious, -1);
+    panel.FocusNext();
+    panel.FocusNext();
+    panel.LeaveFocus();
+    expectFocus(ControlPanel::kNoFocus);
+  }
+}
+
+// Only the focused slider's handle moves, a cell at a time; its ends are its range's.
+TEST_F(ControlPanelTest, TheKeysMoveOnlyTheFocusedHandle) {
+  const SliderSettings start = panel.Settings();
+  panel.MoveFocusedHandle(1);
+  panel.MoveFocusedHandleToEnd(1);
+  EXPECT_EQ(panel.Settings().wind, start.wind);
+  EXPECT_EQ(panel.Settings().gravity, start.gravity);
+  for (int32_t i = kSliderCount - 1; i >= 0; --i) {
+    panel.FocusNext();
+    ASSERT_EQ(panel.FocusedSlider(), i);
+    const SliderWidget& slider = panel.Slider(static_cast<SliderIndex>(i));
+    const int32_t handle = slider.HandleX();
+    panel.MoveFocusedHandle(1);
+    EXPECT_EQ(slider.HandleX(), handle + 1) << slider.Label();
+    panel.MoveFocusedHandle(-2);
+    EXPECT_EQ(slider.HandleX(), handle - 1) << slider.Label();
+    panel.MoveFocusedHandleToEnd(-1);
+    EXPECT_EQ(slider.Value(), kSliderSpecs[i].minValue) << slider.Label();
+    EXPECT_EQ(slider.HandleX(), kLayout.sliders[i].HandleFirst()) << slider.Label();
+    panel.MoveFocusedHandleToEnd(1);
+    EXPECT_EQ(slider.Value(), kSliderSpecs[i].maxValue) << slider.Label();
+    EXPECT_EQ(slider.HandleX(), kLayout.sliders[i].HandleLast()) << slider.Label();
+  }
+}
+
+TEST_F(ControlPanelTest, ResetPutsEverySliderBackUnfocusedAndDropsTheDrags) {
+  ControlPanel untouched{kLayout};
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    panel.FocusNext();
+    panel.MoveFocusedHandleToEnd(i % 2 == 0 ? 1 : -1);
+  }
+  Press(90, 5);
+  Press(92, 6);
+  panel.Reset();
+  EXPECT_EQ(panel.FocusedSlider(), ControlPanel::kNoFocus);
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    const SliderIndex index = static_cast<SliderIndex>(i);
+    EXPECT_EQ(panel.Slider(index).HandleX(), untouched.Slider(index).HandleX()) << i;
+    EXPECT_FALSE(panel.Slider(index).Focused()) << i;
+  }
+  EXPECT_EQ(panel.TakeRotateMoves().Count(), 0);
+  // The drag under way goes on from the reset.
+  Press(95, 6);
+  EXPECT_EQ(panel.TakeRotateMoves().Count(), 1);
+}
+
 }  // namespace termflag

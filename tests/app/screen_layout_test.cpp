@@ -70,6 +70,7 @@ std::string Fault(const ScreenLayout& layout) {
     widgets.push_back({kSliderSpecs[i].caption, SliderHit(layout.sliders[i])});
   }
   widgets.push_back({"the counter", Counter(layout)});
+  widgets.push_back({"the paused mark", Text(layout.pausedMark)});
   for (int32_t i = 0; i < layout.textCount; ++i) {
     widgets.push_back({layout.texts[i].text, Text(layout.texts[i])});
   }
@@ -93,6 +94,18 @@ std::string Fault(const ScreenLayout& layout) {
       if (Meet(scene, widgets[i].second)) {
         return "the scene meets " + widgets[i].first;
       }
+    }
+  }
+  // The help is drawn over everything, but inside the grid, and clear of the sliders.
+  const HelpPlace& help = layout.help;
+  const Box helpBox{help.column, help.row, help.column + help.text->width - 1,
+                    help.row + help.text->height - 1};
+  if (!Inside(helpBox, layout)) {
+    return "the help leaves the grid";
+  }
+  for (int32_t i = 0; i < kSliderCount; ++i) {
+    if (Meet(helpBox, widgets[i].second)) {
+      return "the help meets " + widgets[i].first;
     }
   }
   const Box start{layout.ballStartColumn, layout.ballStartRow, layout.ballStartColumn,
@@ -156,6 +169,15 @@ TEST(ScreenLayoutTest, TheScaleGrowsWithTheRoom) {
       ASSERT_LE(scale, ScreenLayoutFor(width, height + 1).scene.scale) << width << " x " << height;
     }
   }
+}
+
+// The help in full where there is room for it beside the sliders, else in short.
+TEST(ScreenLayoutTest, TheHelpIsInFullWhereItHasRoom) {
+  EXPECT_EQ(ScreenLayoutFor(80, 24).help.text, &kShortHelp);
+  EXPECT_EQ(ScreenLayoutFor(97, 60).help.text, &kShortHelp);
+  EXPECT_EQ(ScreenLayoutFor(100, 60).help.text, &kFullHelp);
+  EXPECT_EQ(ScreenLayoutFor(120, 30).help.text, &kFullHelp);
+  EXPECT_EQ(ScreenLayoutFor(1000, 400).help.text, &kFullHelp);
 }
 
 // Short rows take the short texts; a console outside the bounds gets the nearest grid.

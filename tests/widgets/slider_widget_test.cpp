@@ -145,6 +145,38 @@ TEST_F(SliderTest, OnDragPutsTheHandleAtThePreviousPointerColumnWithinTheTrack) 
   }
 }
 
+// The keys' steps: a cell at a time, held to the track however far they go.
+TEST_F(SliderTest, MoveHandleByStepsAlongTheTrackAndStopsAtItsEnds) {
+  const struct {
+    int32_t from;
+    int32_t cells;
+    int32_t handleX;
+  } cases[] = {{10, 1, 11}, {10, -1, 9}, {3, -1, 3},     {22, 1, 22},
+               {21, 5, 22},  {4, -5, 3},  {13, kMax, 22}, {13, kMin, 3}};
+  for (const auto& c : cases) {
+    PlaceHandle(slider, c.from);
+    slider.MoveHandleBy(c.cells);
+    EXPECT_EQ(slider.HandleX(), c.handleX) << "from " << c.from << " by " << c.cells;
+  }
+}
+
+// Only the caption shows the focus, in reverse video; the track is drawn as ever.
+TEST_F(SliderTest, AFocusedSliderDrawsItsCaptionReversed) {
+  slider.SetValue(30);
+  for (const bool focused : {true, false}) {
+    slider.SetFocused(focused);
+    slider.Draw(screen);
+    EXPECT_EQ(slider.Focused(), focused);
+    for (int32_t x = 2; x < 10; ++x) {
+      EXPECT_EQ(screen.CellAt(x, kRow).attributes, focused ? 0xF0 : 15) << x;
+    }
+    for (int32_t x = 2; x < 24; ++x) {
+      EXPECT_EQ(screen.CellAt(x, kTrackRow).attributes, 7) << x;
+    }
+    EXPECT_EQ(RowText(kRow, 0, 12), "..Wind: 26..");
+  }
+}
+
 TEST_F(SliderTest, TheHandleJumpsToThePressAndThenTrailsThePointerByOneEvent) {
   slider.SetValue(30);
   Dispatch({LeftButton(10, kTrackRow, true)});

@@ -103,4 +103,46 @@ TEST_F(TerminalDeviceOutputTest, EveryUpdateEndedMatchesOneBegunThroughToTheEnd)
   }
 }
 
+// An unchanged grid sends nothing, unless it asks for a repaint: then the terminal is cleared and
+// sent every cell, which mends whatever else wrote over it.
+TEST_F(TerminalDeviceOutputTest, AGridThatAsksForARepaintIsSentWhole) {
+  const auto presentUnchanged = [&] {
+    UseTerminal();
+    UseFixtureTerminalType();
+    TerminalDevice device(NoNotice);
+    device.Open(ConsoleSize{kWidth, kHeight});
+    std::vector<ConsoleCell> cells(static_cast<size_t>(kWidth) * kHeight, ConsoleCell{'.', 0, 15});
+    GridView grid{cells.data(), kWidth, kHeight, 0, 0};
+    device.Present(grid);
+    device.Present(grid);
+    grid.repaint = true;
+    device.Present(grid);
+    grid.repaint = false;
+    device.Present(grid);
+  };
+  EXPECT_EXIT(
+      {
+        presentUnchanged();
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  const std::string written =
+      WrittenUntil([](const std::string& bytes) { return bytes.find(kAlternateScreenOff) != std::string::npos; });
+  TerminalModel model(kWidth, kHeight);
+  const size_t secondUpdate = written.find(kSynchronizedUpdateBegin, written.find(kSynchronizedUpdateEnd));
+  ASSERT_NE(secondUpdate, std::string::npos) << "no second frame";
+  model.Feed(written.substr(0, secondUpdate));
+  EXPECT_EQ(model.synchronizedUpdates, 1);
+  model.Feed("\x1b[Hwritten over");
+  // Up to the end of the repaint: the alternate screen is left after it.
+  const size_t secondEnd = written.find(kSynchronizedUpdateEnd, secondUpdate);
+  ASSERT_NE(secondEnd, std::string::npos);
+  model.Feed(written.substr(secondUpdate, secondEnd + kSynchronizedUpdateEnd.size() - secondUpdate));
+  EXPECT_TRUE(model.errors.empty()) << model.errors.front();
+  EXPECT_EQ(model.synchronizedUpdates, 2);
+  EXPECT_EQ(model.RowText(0), std::string(kWidth, '.'));
+  EXPECT_EQ(written.find(kSynchronizedUpdateBegin, secondEnd), std::string::npos)
+      << "a repaint is asked for one presentation";
+}
+
 }  // namespace termflag
