@@ -41,13 +41,14 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flag in the wind and a ball, in 3-D, in a
 # CPack indents each line by one space and writes the empty line as " .".
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "termflag draws 3-D graphics and cloth physics in a text console: a wireframe
-ball with a pole, and a mass-spring flag that flutters in the wind. Mouse
-sliders set wind, gravity, spring stiffness, drag and turbulence; the ball can
-be dragged and the view turned. It needs a terminal of 100 x 60 cells that
-reports the mouse.
+ball with a pole, and a mass-spring flag that flutters in the wind. Sliders
+set wind, gravity, spring stiffness, drag and turbulence; the ball can be
+moved and the view turned, by the mouse or by the keys, and the cloth paused.
+It needs a terminal of at least 80 x 24 cells.
 
-termflag-replay runs the same program headless from a script of mouse input
-and writes its frames as text, as a byte stream or as an asciicast recording.")
+termflag-replay runs the same program headless from a script of mouse and key
+input and writes its frames as text, as a byte stream or as an asciicast
+recording.")
 # Not games: Debian keeps those in /usr/games, and termflag is a demonstration, in /usr/bin.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
