@@ -75,8 +75,8 @@ constexpr int32_t TextWidth(const HelpLine (&lines)[N]) {
   const int32_t keysWidth = KeysWidth(lines);
   int32_t width = 0;
   for (const HelpLine& line : lines) {
-    width = Max(width, line.action != nullptr ? keysWidth + 2 + Length(line.action)
-                                              : Length(line.keys));
+    width = Max(width,
+                line.action != nullptr ? keysWidth + 2 + Length(line.action) : Length(line.keys));
   }
   return width;
 }

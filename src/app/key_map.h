@@ -11,12 +11,12 @@ enum class KeyCommand : uint8_t {
   kNone,
   kFocusNext,
   kFocusPrevious,
-  kLeaveFocus,      // and hide the help
-  kMoveHandle,      // by dx cells
-  kHandleToEnd,     // the end dx points to
-  kTurnView,        // as a drag of dx, dy cells would
-  kMoveBall,        // as a drag of dx, dy cells would
-  kPause,           // or resume
+  kLeaveFocus,   // and hide the help
+  kMoveHandle,   // by dx cells
+  kHandleToEnd,  // the end dx points to
+  kTurnView,     // as a drag of dx, dy cells would
+  kMoveBall,     // as a drag of dx, dy cells would
+  kPause,        // or resume
   kReset,
   kToggleHelp,
   kRepaint,

@@ -80,10 +80,10 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndTellsHowToUseAndEndIt) {
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.err, "");
   EXPECT_EQ(answer.out.rfind("Usage: termflag [--help | --version]\n", 0), 0u) << answer.out;
-  for (const char* topic : {"mouse", "slider", "ball", "turn the view", "q ends it", "Ctrl+C",
-                            "closing the window", "80 x 24", "--version", "Tab, Shift+Tab",
-                            "Left, Right, h, l", "Home, End", "Esc", "arrows", "w a s d", "Space",
-                            "  r ", "? or F1", "Ctrl+L"}) {
+  for (const char* topic :
+       {"mouse", "slider", "ball", "turn the view", "q ends it", "Ctrl+C", "closing the window",
+        "80 x 24", "--version", "Tab, Shift+Tab", "Left, Right, h, l", "Home, End", "Esc", "arrows",
+        "w a s d", "Space", "  r ", "? or F1", "Ctrl+L"}) {
     EXPECT_NE(answer.out.find(topic), std::string::npos) << topic;
   }
 }

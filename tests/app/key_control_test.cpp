@@ -238,8 +238,8 @@ TEST(KeyControlTest, SpaceStopsTheCounterAndTheClothButNotTheControls) {
 TEST(KeyControlTest, ResetShowsTheStartFrameAgain) {
   for (const ConsoleSize& size : kSizes) {
     for (const bool paused : {false, true}) {
-      SCOPED_TRACE(testing::Message() << size.width << " x " << size.height
-                                      << (paused ? ", paused" : ""));
+      SCOPED_TRACE(testing::Message()
+                   << size.width << " x " << size.height << (paused ? ", paused" : ""));
       AppFixture f(size);
       const ScreenLayout& layout = f.app.Layout();
       f.Pass();

@@ -55,8 +55,7 @@ bool ShowsHelp(const TmuxSession& tmux, const ScreenLayout& layout) {
 
 // Sends one key by tmux's name and waits until the pane shows what it did.
 template <typename Shown>
-void PressUntil(const TmuxSession& tmux, const std::string& key, Shown shown,
-                const char* what) {
+void PressUntil(const TmuxSession& tmux, const std::string& key, Shown shown, const char* what) {
   tmux.SendKeys(key);
   EXPECT_TRUE(TmuxSession::WaitUntil(shown)) << key << ": " << what << "\n" << tmux.Capture();
 }
@@ -82,7 +81,8 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
       const SliderSpec& spec = kSliderSpecs[i];
       const SliderPlace& place = layout.sliders[i];
       const std::string label = std::string(spec.caption) + ": ";
-      PressUntil(tmux, "Tab", [&] { return FocusShown(tmux, layout) == i; }, spec.caption);
+      PressUntil(
+          tmux, "Tab", [&] { return FocusShown(tmux, layout) == i; }, spec.caption);
       PressUntil(
           tmux, "Home",
           [&] {
@@ -96,10 +96,12 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
           },
           spec.caption);
     }
-    PressUntil(tmux, "Tab", [&] { return FocusShown(tmux, layout) == -1; }, "no focus");
+    PressUntil(
+        tmux, "Tab", [&] { return FocusShown(tmux, layout) == -1; }, "no focus");
 
     // Paused, the counter stands while the ball still moves; resumed, it goes on.
-    PressUntil(tmux, "Space", [&] { return ShowsPaused(tmux, layout); }, "paused");
+    PressUntil(
+        tmux, "Space", [&] { return ShowsPaused(tmux, layout); }, "paused");
     const int32_t held = ShownFrame(tmux);
     const auto pausedFoot = PoleFoot(tmux);
     tmux.SendKeys("d");
@@ -128,10 +130,14 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
     ExpectFootMoved(tmux, startFoot, 0, 0);
     EXPECT_EQ(PoleColumns(tmux), 1) << tmux.Capture();
 
-    PressUntil(tmux, "?", [&] { return ShowsHelp(tmux, layout); }, "the help");
-    PressUntil(tmux, "?", [&] { return !ShowsHelp(tmux, layout); }, "no help");
-    PressUntil(tmux, "F1", [&] { return ShowsHelp(tmux, layout); }, "the help");
-    PressUntil(tmux, "Escape", [&] { return !ShowsHelp(tmux, layout); }, "no help");
+    PressUntil(
+        tmux, "?", [&] { return ShowsHelp(tmux, layout); }, "the help");
+    PressUntil(
+        tmux, "?", [&] { return !ShowsHelp(tmux, layout); }, "no help");
+    PressUntil(
+        tmux, "F1", [&] { return ShowsHelp(tmux, layout); }, "the help");
+    PressUntil(
+        tmux, "Escape", [&] { return !ShowsHelp(tmux, layout); }, "no help");
 
     tmux.SendKeys("q");
     ExpectTerminalGivenBack(tmux, "termflag", "0");
@@ -144,8 +150,7 @@ TEST_F(TermflagKeys, CtrlLRepaintsAScreenWrittenOver) {
   const Reference reference = ReferenceFrame(kReferenceGrid);
   TmuxSession tmux(kReferenceGrid.width, kReferenceGrid.height, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
-  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary)
-      << "\x1b[0m\x1b[2J\x1b[Hwritten over";
+  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << "\x1b[0m\x1b[2J\x1b[Hwritten over";
   ASSERT_TRUE(tmux.WaitForText("written over")) << tmux.Capture();
   tmux.SendKeys("C-l");
   ExpectOnScreen(tmux, reference);

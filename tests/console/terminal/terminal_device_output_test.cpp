@@ -126,10 +126,12 @@ TEST_F(TerminalDeviceOutputTest, AGridThatAsksForARepaintIsSentWhole) {
         _exit(0);
       },
       testing::ExitedWithCode(0), "");
-  const std::string written =
-      WrittenUntil([](const std::string& bytes) { return bytes.find(kAlternateScreenOff) != std::string::npos; });
+  const std::string written = WrittenUntil([](const std::string& bytes) {
+    return bytes.find(kAlternateScreenOff) != std::string::npos;
+  });
   TerminalModel model(kWidth, kHeight);
-  const size_t secondUpdate = written.find(kSynchronizedUpdateBegin, written.find(kSynchronizedUpdateEnd));
+  const size_t secondUpdate =
+      written.find(kSynchronizedUpdateBegin, written.find(kSynchronizedUpdateEnd));
   ASSERT_NE(secondUpdate, std::string::npos) << "no second frame";
   model.Feed(written.substr(0, secondUpdate));
   EXPECT_EQ(model.synchronizedUpdates, 1);
@@ -137,7 +139,8 @@ TEST_F(TerminalDeviceOutputTest, AGridThatAsksForARepaintIsSentWhole) {
   // Up to the end of the repaint: the alternate screen is left after it.
   const size_t secondEnd = written.find(kSynchronizedUpdateEnd, secondUpdate);
   ASSERT_NE(secondEnd, std::string::npos);
-  model.Feed(written.substr(secondUpdate, secondEnd + kSynchronizedUpdateEnd.size() - secondUpdate));
+  model.Feed(
+      written.substr(secondUpdate, secondEnd + kSynchronizedUpdateEnd.size() - secondUpdate));
   EXPECT_TRUE(model.errors.empty()) << model.errors.front();
   EXPECT_EQ(model.synchronizedUpdates, 2);
   EXPECT_EQ(model.RowText(0), std::string(kWidth, '.'));
