@@ -159,4 +159,24 @@ TEST(WebConsoleDeviceTest, APresentationAfterAResizeRepaintsTheWholeTerminalAtIt
   }
 }
 
+// An unchanged grid sends nothing, unless it asks for a repaint: then every cell, over whatever
+// the terminal shows.
+TEST(WebConsoleDeviceTest, AGridThatAsksForARepaintIsSentWhole) {
+  WebConsoleDevice device(TermflagSizeNotice, ConsoleSize{80, 24});
+  device.Open(ConsoleSize{80, 24});
+  const std::vector<ConsoleCell> cells = Pattern(ConsoleSize{80, 24}, 3);
+  GridView grid{cells.data(), 80, 24, 0, 0};
+  device.Present(grid);
+  Output(device);
+  device.Present(grid);
+  EXPECT_EQ(Output(device), "");
+  grid.repaint = true;
+  device.Present(grid);
+  TerminalModel model(80, 24);
+  model.Feed(std::string(static_cast<size_t>(80) * 24, '#'));
+  model.Feed("\x1b[H");
+  model.Feed(Output(device));
+  EXPECT_EQ(FirstFrameDifference(model, cells.data(), 80, 24, FrameCheck{}), "");
+}
+
 }  // namespace termflag
