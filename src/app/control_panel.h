@@ -24,6 +24,9 @@ class ConsoleScreen;
 // the widgets held here, so a panel stays where it was made.
 class ControlPanel {
  public:
+  // FocusedSlider() when no slider has the focus.
+  static constexpr int32_t kNoFocus = -1;
+
   explicit ControlPanel(const ScreenLayout& layout);
   ControlPanel(const ControlPanel&) = delete;
   ControlPanel& operator=(const ControlPanel&) = delete;
@@ -46,7 +49,7 @@ class ControlPanel {
   void FocusNext();
   void FocusPrevious();
   void LeaveFocus() { Focus(kNoFocus); }
-  // The focused slider, or kNoFocus.
+  // The focused slider's index, or kNoFocus.
   int32_t FocusedSlider() const { return focused; }
   // The focused slider's handle moved by that many cells, or to the end of the track that
   // direction says (-1 its left end, +1 its right end); without a focus, nothing.
@@ -61,8 +64,6 @@ class ControlPanel {
   const Widget& BallArea() const { return ballArea; }
   const SliderWidget& Slider(SliderIndex index) const { return sliders[index]; }
   const WidgetList& Widgets() const { return widgets; }
-
-  static constexpr int32_t kNoFocus = -1;
 
  private:
   void Focus(int32_t slider);
