@@ -19,10 +19,10 @@ class FramePause;
 // The program above the console: a screen on a device, laid out for its size, the control panel,
 // the scene and what the keys do. A pass takes the drags to the scene, advances it (or, paused,
 // only brings it to its place), and composes and presents the frame; the input is taken apart
-// from the pass, so that the interactive loop can read it just
-// before the pass that shows it. Headless users (the tests, the replay tool, the benchmarks) run
-// RunPass then TakeInput, pass after pass, without pausing: the input pass N takes is what waits
-// after it presented, and a resize among it lays out the frames from pass N + 1 on.
+// from the pass, so that the interactive loop can read it just before the pass that shows it.
+// Headless users (the tests, the replay tool, the benchmarks) run RunPass then TakeInput, pass
+// after pass, without pausing: the input pass N takes is what waits after it presented, and a
+// resize among it lays out the frames from pass N + 1 on.
 class Application {
  public:
   // Opens the device as the screen, asking for the reference grid's size and taking the size the

@@ -94,7 +94,8 @@ constexpr HelpText MakeHelpText(const char* title, const HelpLine (&lines)[N]) {
 
 }  // namespace
 
-const HelpText kFullHelp = MakeHelpText(" termflag: the keys and the mouse ", kFullLines);
-const HelpText kShortHelp = MakeHelpText(" keys ", kShortLines);
+// Constant: a layout made during static initialization elsewhere already finds them sized.
+constexpr HelpText kFullHelp = MakeHelpText(" termflag: the keys and the mouse ", kFullLines);
+constexpr HelpText kShortHelp = MakeHelpText(" keys ", kShortLines);
 
 }  // namespace termflag

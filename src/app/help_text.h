@@ -12,7 +12,7 @@ struct HelpLine {
 };
 
 // The help overlay's text in one form, and the size of the box that holds it: a border, a blank
-// column inside it on each side, the keys in a column kKeysWidth wide and two blanks before the
+// column inside it on each side, the keys in a column keysWidth wide and two blanks before the
 // actions.
 struct HelpText {
   const char* title;
