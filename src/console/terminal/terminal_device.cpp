@@ -100,12 +100,19 @@ bool TerminalDevice::NewSizeWaiting() const {
          (windowWidth != reportedWidth || windowHeight != reportedHeight);
 }
 
+// A signal that brings no new size leaves the screen as it was: repainting it all the same would
+// make a terminal sent many of them flash with every one. A continue after a stop leaves unknown
+// what the terminal shows, and is repainted whatever its size.
 bool TerminalDevice::TakeWindowChange() {
   if (!guard->TakeResize()) {
     return false;
   }
+  const int32_t oldWidth = windowWidth;
+  const int32_t oldHeight = windowHeight;
   ReadWindowSize();
-  encoder.Invalidate();
+  if (guard->TakeScreenUnknown() || windowWidth != oldWidth || windowHeight != oldHeight) {
+    encoder.Invalidate();
+  }
   return true;
 }
 

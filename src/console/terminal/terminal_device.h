@@ -46,8 +46,9 @@ class TerminalDevice : public ConsoleDevice {
  private:
   void ReadWindowSize();
   bool NewSizeWaiting() const;
-  // When a resize has been signalled since the last look: reads the new size and has the next
-  // encoding repaint everything. Returns whether there was one.
+  // When a resize has been signalled since the last look: reads the size, and has the next
+  // encoding repaint everything where the size changed or the program has continued after a stop.
+  // Returns whether there was one.
   bool TakeWindowChange();
   void Show(const GridView& grid);
   // Reads what input waits, up to a pass's share; returns whether it read all there was.

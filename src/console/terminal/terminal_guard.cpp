@@ -77,6 +77,9 @@ constexpr size_t kSignalChangeCount = sizeof kSignalChanges / sizeof kSignalChan
 struct HeldTerminal {
   bool taken = false;
   volatile sig_atomic_t resizePending = 0;
+  // Set with resizePending when the program has continued after a stop: what the terminal shows
+  // is then unknown, whether or not its size changed.
+  volatile sig_atomic_t screenUnknown = 0;
   // Set when the program has continued after a stop, or when a stop was discarded (the kernel
   // discards one in a process group that no shell controls): the terminal is then taken again
   // before anything more is written to it.
@@ -198,6 +201,7 @@ void TakeTerminalAgainIfContinued() {
   }
   const std::string_view redo = held.changes.Redo();
   WriteFully(held.outputDescriptor, redo.data(), redo.size(), kRestoreStallMilliseconds);
+  held.screenUnknown = 1;
   held.resizePending = 1;
 }
 
@@ -245,6 +249,7 @@ void StopOnSignal(int signalNumber) {
   sigaction(signalNumber, &again, nullptr);
   // Continued, or the stop was discarded: either way the terminal has been given back.
   held.continued = 1;
+  held.screenUnknown = 1;
   held.resizePending = 1;
   errno = savedErrno;
 }
@@ -253,6 +258,7 @@ void StopOnSignal(int signalNumber) {
 // it afterwards that it was stopped at all.
 void RecordContinue(int) {
   held.continued = 1;
+  held.screenUnknown = 1;
   held.resizePending = 1;
 }
 
@@ -396,6 +402,7 @@ TerminalGuard::TerminalGuard() {
   }
   held.taken = true;
   held.resizePending = 0;
+  held.screenUnknown = 0;
   held.inputPending = 1;
   try {
     InstallSignalHandlers();
@@ -443,6 +450,14 @@ bool TerminalGuard::TakeResize() {
     return false;
   }
   held.resizePending = 0;
+  return true;
+}
+
+bool TerminalGuard::TakeScreenUnknown() {
+  if (held.screenUnknown == 0) {
+    return false;
+  }
+  held.screenUnknown = 0;
   return true;
 }
 

@@ -57,6 +57,9 @@ class TerminalGuard {
   // Whether the window may have changed size since the last call: a SIGWINCH came, or the program
   // continued after a stop, which also leaves unknown what the terminal shows.
   bool TakeResize();
+  // Whether the program has continued after a stop since the last call: what the terminal shows
+  // is then unknown, even where its size is as it was.
+  bool TakeScreenUnknown();
 
   // Whether input may be waiting: some has arrived since the last call, or this is the first
   // call, or the terminal cannot tell when input arrives (then always). A caller that leaves

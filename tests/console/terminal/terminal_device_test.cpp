@@ -286,4 +286,50 @@ TEST_F(TerminalDeviceTest, NoWindowSizeRequestAndTheSizeStaysTheUsers) {
   EXPECT_TRUE(WindowSizeIs(80, 24));
 }
 
+// A resize signal that brings no new size leaves the screen as it is: nothing is sent again, so a
+// terminal sent many does not flash. A continue after a stop leaves unknown what the terminal
+// shows: the next frame is all of it again, at the same size.
+TEST_F(TerminalDeviceTest, OnlyANewSizeOrAContinueRepaints) {
+  SetWindowSize(80, 24);
+  const auto presentAfterSignals = [] {
+    TerminalDevice device(TermflagSizeNotice);
+    const ConsoleSize size = device.Open(ConsoleSize{kWidth, kHeight});
+    std::vector<ConsoleCell> cells(static_cast<size_t>(size.width) * size.height,
+                                   ConsoleCell{' ', 0, 0});
+    for (size_t i = 0; i < 5; ++i) {
+      cells[i] = ConsoleCell{"HELLO"[i], 0, 15};
+    }
+    const GridView grid{cells.data(), size.width, size.height, 0, 0};
+    device.Present(grid);
+    for (const int signalNumber : {SIGWINCH, SIGCONT}) {
+      raise(signalNumber);
+      // Marks in the stream where the frame after each signal begins.
+      const char mark[] = "|after a signal|";
+      if (write(STDOUT_FILENO, mark, sizeof mark - 1) != static_cast<ssize_t>(sizeof mark - 1)) {
+        _exit(3);
+      }
+      device.Present(grid);
+    }
+  };
+  EXPECT_EXIT(
+      {
+        UseDeviceTerminal();
+        presentAfterSignals();
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
+  const std::string written = WrittenUntil([](const std::string& bytes) {
+    return bytes.find(kAlternateScreenOff) != std::string::npos;
+  });
+  const std::string mark = "|after a signal|";
+  const size_t afterResize = written.find(mark);
+  ASSERT_NE(afterResize, std::string::npos) << written;
+  const size_t afterContinue = written.find(mark, afterResize + mark.size());
+  ASSERT_NE(afterContinue, std::string::npos) << written;
+  EXPECT_EQ(written.substr(afterResize + mark.size(), afterContinue - afterResize - mark.size()),
+            "")
+      << "an unchanged size repainted";
+  EXPECT_NE(written.find("HELLO", afterContinue), std::string::npos) << "a continue did not repaint";
+}
+
 }  // namespace termflag
