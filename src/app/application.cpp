@@ -5,6 +5,7 @@
 #include "app/frame_period.h"
 #include "app/help_overlay.h"
 #include "app/segment_drawing.h"
+#include "app/session_recorder.h"
 #include "base/fixed_text.h"
 #include "console/frame_pause.h"
 
@@ -51,6 +52,11 @@ Application::Application(ConsoleDevice& device, GridStorage* cells)
       panel(layout),
       scene(kBallStartX, kBallStartY) {}
 
+void Application::RecordTo(SessionRecorder& sessionRecorder) {
+  recorder = &sessionRecorder;
+  recorder->Begin(screen.Console());
+}
+
 void Application::Run(FramePause& pause) {
   for (;;) {
     RunPass();
@@ -74,12 +80,15 @@ void Application::RunPass() {
   if (keys.Paused()) {
     scene.Hold();
     ShowAgain();
-    return;
+  } else {
+    scene.Advance(panel.Settings());
+    ComposeFrame(frameNumber);
+    screen.Present();
+    frameNumber = Wrapped(int64_t{frameNumber} + 1);
   }
-  scene.Advance(panel.Settings());
-  ComposeFrame(frameNumber);
-  screen.Present();
-  frameNumber = Wrapped(int64_t{frameNumber} + 1);
+  if (recorder != nullptr) {
+    recorder->PassPresented();
+  }
 }
 
 void Application::ShowAgain() {
@@ -90,6 +99,9 @@ void Application::ShowAgain() {
 void Application::TakeInput() {
   screen.TakeInput(events);
   for (const ConsoleEvent& event : events) {
+    if (recorder != nullptr) {
+      recorder->InputTaken(event);
+    }
     if (event.kind == ConsoleEvent::Kind::kKey) {
       keys.Press(event.key);
     }

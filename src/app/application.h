@@ -15,6 +15,7 @@ namespace termflag {
 
 class ConsoleDevice;
 class FramePause;
+class SessionRecorder;
 
 // The program above the console: a screen on a device, laid out for its size, the control panel,
 // the scene and what the keys do. A pass takes the drags to the scene, advances it (or, paused,
@@ -31,6 +32,10 @@ class Application {
   explicit Application(ConsoleDevice& device, GridStorage* cells = nullptr);
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
+
+  // Before the first pass: the recorder is told the console's size, and from then on hears of
+  // every pass and every input event taken. It must outlive the application.
+  void RecordTo(SessionRecorder& recorder);
 
   // The interactive program: for ever a pass, the frame period's pause, and the input waiting
   // then. When the pause ends early because the console changed, the input is taken and the same
@@ -70,6 +75,7 @@ class Application {
   Scene scene;
   KeyControl keys{panel, scene, screen, layout};
   int32_t frameNumber = 0;
+  SessionRecorder* recorder = nullptr;
   // The input of one pass, kept to reuse its storage.
   std::vector<ConsoleEvent> events;
 };

@@ -1,7 +1,7 @@
 #include "app/command_line.h"
 
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "base/cannot_write.h"
 
@@ -12,9 +12,7 @@ namespace {
 // The program's version, from the project's one definition of it.
 const char kTermflagVersion[] = TERMFLAG_VERSION;
 
-constexpr int kUsageStatus = 2;
-
-const char kUsage[] = "Usage: termflag [--help | --version]\n";
+const char kUsage[] = "Usage: termflag [--record FILE | --help | --version]\n";
 
 const char kHelp[] =
     "\n"
@@ -51,36 +49,62 @@ const char kHelp[] =
     "resized; a window smaller than 80 x 24 shows as much as fits. On Windows it\n"
     "runs in a console window.\n"
     "\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
+    "  --record FILE  record the session's input in FILE as it runs, for\n"
+    "                 termflag-replay --script FILE to show its frames again\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
 
-bool Is(const char* argument, const char* option) {
-  return std::strcmp(argument, option) == 0;
+const char kRecordOption[] = "--record";
+
+CommandLine UsageError(const std::string& error) {
+  CommandLine commandLine;
+  commandLine.request = CommandLineRequest::kUsageError;
+  commandLine.error = error;
+  return commandLine;
 }
+
+}  // namespace
 
 void Complain(std::FILE* err, const std::string& message) {
   std::fprintf(err, "termflag: %s\n", message.c_str());
 }
 
-}  // namespace
-
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
   CommandLine commandLine;
   bool help = false;
   bool version = false;
+  bool record = false;
+  const std::string recordEquals = std::string(kRecordOption) + "=";
   for (int i = 0; i < argc; ++i) {
-    const char* argument = argv[i];
-    if (Is(argument, "--help") || Is(argument, "-h")) {
+    const std::string argument = argv[i];
+    if (argument == "--help" || argument == "-h") {
       help = true;
-    } else if (Is(argument, "--version")) {
+    } else if (argument == "--version") {
       version = true;
+    } else if (argument == kRecordOption || argument.rfind(recordEquals, 0) == 0) {
+      if (record) {
+        return UsageError("--record given more than once: a session is recorded in one file");
+      }
+      record = true;
+      if (argument == kRecordOption) {
+        if (i + 1 == argc) {
+          return UsageError("--record needs a file name");
+        }
+        commandLine.recordPath = argv[++i];
+      } else {
+        commandLine.recordPath = argument.substr(recordEquals.size());
+      }
+      if (commandLine.recordPath.empty()) {
+        return UsageError("--record needs a file name");
+      }
     } else {
-      commandLine.request = CommandLineRequest::kUsageError;
-      commandLine.error = argument[0] == '-'
-                              ? "unknown option '" + std::string(argument) + "'"
-                              : "unexpected argument '" + std::string(argument) + "'";
-      return commandLine;
+      return UsageError(argument[0] == '-' ? "unknown option '" + argument + "'"
+                                           : "unexpected argument '" + argument + "'");
     }
+  }
+  if (record && (help || version)) {
+    return UsageError(std::string("--record records a session, which ") +
+                      (help ? "--help" : "--version") + " does not run");
   }
   if (help) {
     commandLine.request = CommandLineRequest::kHelp;

@@ -3,7 +3,9 @@
 #include <exception>
 
 #include "app/application.h"
+#include "app/command_line.h"
 #include "app/report_exception.h"
+#include "app/script_recorder.h"
 #include "console/console_device.h"
 #include "console/frame_pause.h"
 
@@ -12,18 +14,30 @@ namespace termflag {
 namespace {
 
 // All are destroyed, and the console given back, before the caller prints anything.
-void RunOnConsole(const std::function<PlatformConsole()>& openConsole) {
+void RunOnConsole(const std::function<PlatformConsole()>& openConsole, ScriptRecorder* recorder) {
   const PlatformConsole console = openConsole();
   Application app(*console.device);
+  if (recorder != nullptr) {
+    app.RecordTo(*recorder);
+  }
   app.Run(*console.pause);
+  if (recorder != nullptr) {
+    recorder->Finish();
+  }
 }
 
 }  // namespace
 
 int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
-                    const EntryStreams& streams) {
+                    const EntryStreams& streams, const std::string& recordPath) {
+  ScriptRecorder recorder;
+  std::string error;
+  if (!recordPath.empty() && !recorder.Open(recordPath, error)) {
+    Complain(streams.err, error);
+    return kUsageStatus;
+  }
   try {
-    RunOnConsole(openConsole);
+    RunOnConsole(openConsole, recordPath.empty() ? nullptr : &recorder);
     return 0;
   } catch (...) {
     ReportException(std::current_exception(), streams.out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace termflag {
 
@@ -30,7 +31,11 @@ struct EntryStreams {
 // q or an error ends it, then gives the console back. After q it returns 0 at once, having printed
 // nothing. After an error it reports the error, waits for Enter and returns 1, which is not a
 // success. The one place that catches.
+//
+// With a recordPath, the session's input is recorded there as it runs (ScriptRecorder): the file
+// is opened first, and where it cannot be, the routine says so on err and returns kUsageStatus
+// before the console is opened. A recording that cannot be written is an error as any other.
 int RunEntryRoutine(const std::function<PlatformConsole()>& openConsole,
-                    const EntryStreams& streams);
+                    const EntryStreams& streams, const std::string& recordPath = "");
 
 }  // namespace termflag

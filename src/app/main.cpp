@@ -13,7 +13,8 @@
 
 int main(int argc, char** argv) {
   using namespace termflag;
-  // --help and --version need no terminal: they are answered before the device is opened.
+  // --help and --version need no terminal: they are answered before the device is opened, as is a
+  // --record whose file cannot be opened.
   const CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
   if (commandLine.request != CommandLineRequest::kRun) {
     return AnswerCommandLine(commandLine, stdout, stderr);
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
         auto pause = std::make_unique<TerminalFramePause>(*device);
         return PlatformConsole{std::move(device), std::move(pause)};
       },
-      {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1});
+      {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1},
+      commandLine.recordPath);
 }

@@ -11,7 +11,8 @@
 
 int main(int argc, char** argv) {
   using namespace termflag;
-  // --help and --version need no console: they are answered before the device is opened.
+  // --help and --version need no console: they are answered before the device is opened, as is a
+  // --record whose file cannot be opened.
   const CommandLine commandLine = ParseCommandLine(argc - 1, argv + 1);
   if (commandLine.request != CommandLineRequest::kRun) {
     return AnswerCommandLine(commandLine, stdout, stderr);
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
         return PlatformConsole{std::make_unique<Win32ConsoleDevice>(),
                                std::make_unique<Win32FramePause>()};
       },
-      {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0});
+      {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0},
+      commandLine.recordPath);
 }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "base/decimal_digits.h"
 
@@ -23,14 +24,27 @@ class FixedText {
     return *this;
   }
 
-  // As "%d" writes it.
-  FixedText& AppendDecimal(int32_t value) {
-    // The magnitude in unsigned arithmetic: -INT32_MIN does not fit an int32_t.
-    const uint32_t magnitude =
-        value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-    char digits[10];
+  // As "%d", "%u" or "%lld" writes it, for any integer type.
+  template <typename Integer>
+  FixedText& AppendDecimal(Integer value) {
+    static_assert(std::is_integral_v<Integer>, "a number");
+    if constexpr (std::is_signed_v<Integer>) {
+      const int64_t wide = value;
+      // The magnitude in unsigned arithmetic: -INT64_MIN does not fit an int64_t.
+      return AppendDigits(wide < 0 ? 0u - static_cast<uint64_t>(wide) : static_cast<uint64_t>(wide),
+                          wide < 0);
+    } else {
+      return AppendDigits(value, false);
+    }
+  }
+
+  size_t Length() const { return length; }
+
+ private:
+  FixedText& AppendDigits(uint64_t magnitude, bool negative) {
+    char digits[20];
     int32_t count = ReversedDecimalDigits(magnitude, digits);
-    if (value < 0) {
+    if (negative) {
       Put('-');
     }
     while (count > 0) {
@@ -39,9 +53,6 @@ class FixedText {
     return *this;
   }
 
-  size_t Length() const { return length; }
-
- private:
   void Put(char c) {
     if (length + 1 < capacity) {
       room[length++] = c;

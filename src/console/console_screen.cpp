@@ -22,7 +22,8 @@ ConsoleScreen::ConsoleScreen(ConsoleDevice& device, ConsoleSize preferred, GridB
   if (CellCount() < 0) {
     throw std::bad_array_new_length();
   }
-  const ConsoleSize size = BoundedSize(device.Open(preferred), bounds);
+  console = device.Open(preferred);
+  const ConsoleSize size = BoundedSize(console, bounds);
   width = size.width;
   height = size.height;
   Allocate();
@@ -52,7 +53,8 @@ void ConsoleScreen::Allocate() {
   }
 }
 
-bool ConsoleScreen::Resize(ConsoleSize console) {
+bool ConsoleScreen::Resize(ConsoleSize newConsole) {
+  console = newConsole;
   const ConsoleSize size = BoundedSize(console, bounds);
   if (size.width == width && size.height == height) {
     return false;

@@ -37,6 +37,9 @@ class ConsoleScreen {
 
   int32_t Width() const { return width; }
   int32_t Height() const { return height; }
+  // The console's size as the device gave it when it opened or the last Resize did: the grid's,
+  // before the bounds.
+  ConsoleSize Console() const { return console; }
   // Cell (x, y) of the grid, which must lie in it.
   const ConsoleCell& CellAt(int32_t x, int32_t y) const { return cells[Index(x, y)]; }
 
@@ -68,6 +71,7 @@ class ConsoleScreen {
   ConsoleDevice& device;
   GridBounds bounds;
   GridStorage* storage;
+  ConsoleSize console;
   int32_t width;
   int32_t height;
   std::unique_ptr<ConsoleCell[]> ownCells;  // the cells where no storage was given

@@ -82,26 +82,34 @@ bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string&
   return true;
 }
 
-// The checks that need the whole command line: one input at most, the scenario's length as the
-// default, and only passes that run dumped.
-bool Complete(ReplayOptions& options, bool framesGiven, int64_t scenarioPasses,
-              std::string& error) {
-  if (!options.scriptPath.empty() && !options.scenario.empty()) {
-    error = "--script and --scenario cannot be given together: each is the whole input";
-    return false;
-  }
-  if (!options.scenario.empty() && !framesGiven) {
-    options.frames = scenarioPasses;
-  }
+// `recordingLength`: the number of passes is the recording's, not --frames'.
+bool CheckDumpedPassesRun(const ReplayOptions& options, bool recordingLength, std::string& error) {
   for (int64_t pass : options.dumpPasses) {
     if (pass >= options.frames) {
-      error = "--dump: pass " + std::to_string(pass) + " is not run (--frames " +
-              std::to_string(options.frames) + " runs passes 0 to " +
-              std::to_string(options.frames - 1) + ")";
+      const std::string length = recordingLength
+                                     ? "the recording '" + options.scriptPath + "' holds"
+                                     : "--frames " + std::to_string(options.frames) + " runs";
+      const std::string passes =
+          options.frames == 0 ? "no pass" : "passes 0 to " + std::to_string(options.frames - 1);
+      error = "--dump: pass " + std::to_string(pass) + " is not run (" + length + " " + passes + ")";
       return false;
     }
   }
   return true;
+}
+
+// The checks that need the whole command line: one input at most, the scenario's length as the
+// default, and only passes that run dumped, where the length is known before the script is read.
+bool Complete(ReplayOptions& options, int64_t scenarioPasses, std::string& error) {
+  if (!options.scriptPath.empty() && !options.scenario.empty()) {
+    error = "--script and --scenario cannot be given together: each is the whole input";
+    return false;
+  }
+  if (!options.scenario.empty() && !options.framesGiven) {
+    options.frames = scenarioPasses;
+  }
+  return (!options.scriptPath.empty() && !options.framesGiven) ||
+         CheckDumpedPassesRun(options, false, error);
 }
 
 }  // namespace
@@ -112,7 +120,8 @@ std::string ReplayUsage() {
          "                       [--asciicast FILE]\n"
          "\n"
          "Runs termflag headless for N passes, without pausing, feeding it the console input of a\n"
-         "script, and writes the frames it presented.\n"
+         "script, and writes the frames it presented. A recording made by termflag --record FILE\n"
+         "replays as it was shown: --script FILE alone runs its passes at its size.\n"
          "\n"
          "  --script FILE     input records to replay (default: none). Lines:\n"
          "                      @ N            the following records wait for pass N (from 0)\n"
@@ -122,6 +131,9 @@ std::string ReplayUsage() {
          "                                     Ctrl+L... (every name is in docs/REPLAY.md)\n"
          "                      key            a key the program does not know, dropped\n"
          "                      resize W H     the console is now W columns by H rows\n"
+         "                      recording V W H  the first line of a recording (termflag\n"
+         "                                     --record): made by version V on a W x H console;\n"
+         "                                     every pass has its @ N, the last one shown last\n"
          "                    Blank lines and lines starting with # are ignored.\n"
          "  --scenario NAME   a built-in script instead of --script, with its length as the\n"
          "                    default for --frames: " +
@@ -129,10 +141,12 @@ std::string ReplayUsage() {
          "\n"
          "  --size WxH        the console's size in cells at the start (default " +
          SizeText(kReferenceGrid) +
-         "); the\n                    grid takes it, each side held to " +
-         SizeText(kGridBounds.smallest) + " to " + SizeText(kGridBounds.largest) +
+         ", or a\n                    recording's); the grid takes it, each side held to " +
+         SizeText(kGridBounds.smallest) + " to\n                    " +
+         SizeText(kGridBounds.largest) +
          "\n"
-         "  --frames N        number of passes to run (default 1, or the scenario's length)\n"
+         "  --frames N        number of passes to run (default 1, the scenario's length, or the\n"
+         "                    passes a recording holds)\n"
          "  --dump LIST       passes to dump: comma-separated pass numbers, 'all' or 'last'\n"
          "                    (default 'last')\n"
          "  --particles       after each dumped frame, the flag's particles (x y z w, %.17g)\n"
@@ -155,7 +169,6 @@ std::string ReplayUsage() {
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
                         std::string& error) {
   std::vector<std::string> args(argv, argv + argc);
-  bool framesGiven = false;
   int64_t scenarioPasses = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string name = args[i];
@@ -203,7 +216,7 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
         error = "--frames needs a whole number from 1 to 2147483647, not '" + value + "'";
         return false;
       }
-      framesGiven = true;
+      options.framesGiven = true;
     } else if (name == "--scenario") {
       if (!takeValue()) {
         return false;
@@ -224,6 +237,7 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
                 value + "'";
         return false;
       }
+      options.sizeGiven = true;
     } else if (name == "--dump") {
       if (!takeValue() || !ParseDumpList(value, options, error)) {
         return false;
@@ -237,7 +251,23 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
       return false;
     }
   }
-  return Complete(options, framesGiven, scenarioPasses, error);
+  return Complete(options, scenarioPasses, error);
+}
+
+bool TakeScriptLength(const ReplayScript& script, ReplayOptions& options, std::string& error) {
+  if (script.recording) {
+    const ConsoleSize console = script.recording->console;
+    if (options.sizeGiven) {
+      error = "--size cannot be given for the recording '" + options.scriptPath +
+              "': its header gives the console's size, " + SizeText(console);
+      return false;
+    }
+    options.size = console;
+    if (!options.framesGiven) {
+      options.frames = script.recording->passes;
+    }
+  }
+  return CheckDumpedPassesRun(options, script.recording && !options.framesGiven, error);
 }
 
 }  // namespace termflag

@@ -6,6 +6,7 @@
 
 #include "app/screen_layout.h"
 #include "console/console_device.h"
+#include "replay/replay_script.h"
 
 namespace termflag {
 
@@ -14,8 +15,10 @@ struct ReplayOptions {
   std::string scriptPath;  // empty: no input at all, or the scenario's
   std::string scenario;    // the name of one of ReplayScenarios(), whose script is the input
   int64_t frames = 1;
+  bool framesGiven = false;
   // The console's size at the start; a script's resize lines change it.
   ConsoleSize size = kReferenceGrid;
+  bool sizeGiven = false;
   bool dumpAll = false;
   bool dumpLast = true;  // the default when --dump is not given
   std::set<int64_t> dumpPasses;
@@ -35,6 +38,12 @@ struct ReplayOptions {
 // problem.
 bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& options,
                         std::string& error);
+
+// Takes what the script read for --script says of itself: a recording gives the console's size at
+// the start (which --size may then not give) and, where --frames does not, the number of passes:
+// those it holds. Then checks that every pass --dump names is run. On a conflict returns false
+// and sets `error` to a message naming it.
+bool TakeScriptLength(const ReplayScript& script, ReplayOptions& options, std::string& error);
 
 // What --help prints.
 std::string ReplayUsage();

@@ -8,12 +8,14 @@
 
 #include "base/parse_decimal.h"
 #include "console/key_names.h"
+#include "script/script_line.h"
 
 namespace termflag {
 
 namespace {
 
-enum class LineRead { kLine, kEnd, kNul, kTooLong };
+// kUnended: the last line, which the input ended before its line end.
+enum class LineRead { kLine, kUnended, kEnd, kNul, kTooLong };
 
 // Takes the next line, its line end (LF or CR LF) dropped, from the buffer itself: a stream would
 // catch what a failed read throws and keep only badbit, and the reason with it would be lost. It
@@ -26,7 +28,7 @@ LineRead ReadLine(std::streambuf& buffer, std::string& line) {
   for (;;) {
     const Traits::int_type c = buffer.sbumpc();
     if (Traits::eq_int_type(c, Traits::eof())) {
-      return line.empty() ? LineRead::kEnd : LineRead::kLine;
+      return line.empty() ? LineRead::kEnd : LineRead::kUnended;
     }
     if (c == '\n') {
       return LineRead::kLine;
@@ -63,22 +65,63 @@ std::vector<std::string> Tokens(const std::string& line) {
   return tokens;
 }
 
+// Where the reader stands: the pass the records belong to, whether any line other than a blank or
+// a comment has come yet, and the script so far.
+struct ParseState {
+  int64_t pass = 0;
+  bool begun = false;
+  ReplayScript& script;
+};
+
+std::string ParsePass(const std::vector<std::string>& tokens, ParseState& state) {
+  // A recording counts its passes, so its last mark has a pass after it.
+  const int64_t largest = std::numeric_limits<int64_t>::max() - (state.script.recording ? 1 : 0);
+  int64_t n = 0;
+  if (tokens.size() != 2 || !ParseDecimal(tokens[1], 0, largest, n)) {
+    return state.script.recording
+               ? "\"@ N\" with N a non-negative integer below " + std::to_string(largest + 1)
+               : "\"@ N\" with N a non-negative integer";
+  }
+  if (n < state.pass) {
+    return "\"@ N\" with N not smaller than the previous one (" + std::to_string(state.pass) + ")";
+  }
+  state.pass = n;
+  if (state.script.recording) {
+    state.script.recording->passes = n + 1;
+  }
+  return "";
+}
+
+std::string ParseRecording(const std::vector<std::string>& tokens, ParseState& state) {
+  if (state.begun || state.script.recording) {
+    return "\"recording\" only once, as the first line (blank lines and comments aside)";
+  }
+  int64_t width = 0;
+  int64_t height = 0;
+  if (tokens.size() != 4 || !ParseDecimal(tokens[2], 1, kMaxReplayConsoleSide, width) ||
+      !ParseDecimal(tokens[3], 1, kMaxReplayConsoleSide, height)) {
+    return "\"recording VERSION W H\" with W and H whole numbers from 1 to " +
+           std::to_string(kMaxReplayConsoleSide);
+  }
+  state.script.recording =
+      ScriptRecording{tokens[1], ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)}};
+  return "";
+}
+
 // Parses one non-blank, non-comment line; returns what was expected, or an empty string if the
 // line was good.
-std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, ReplayScript& script) {
+std::string ParseLine(const std::vector<std::string>& tokens, ParseState& state) {
   const std::string& verb = tokens[0];
-  if (verb == "@") {
-    int64_t n = 0;
-    if (tokens.size() != 2 || !ParseDecimal(tokens[1], 0, std::numeric_limits<int64_t>::max(), n)) {
-      return "\"@ N\" with N a non-negative integer";
-    }
-    if (n < pass) {
-      return "\"@ N\" with N not smaller than the previous one (" + std::to_string(pass) + ")";
-    }
-    pass = n;
-    return "";
+  ReplayScript& script = state.script;
+  const int64_t pass = state.pass;
+  if (verb == kRecordingWord) {
+    return ParseRecording(tokens, state);
   }
-  if (verb == "mouse") {
+  state.begun = true;
+  if (verb == kPassWord) {
+    return ParsePass(tokens, state);
+  }
+  if (verb == kMouseWord) {
     int64_t x = 0;
     int64_t y = 0;
     int64_t buttons = 0;
@@ -91,7 +134,7 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
                                                static_cast<uint32_t>(buttons))});
     return "";
   }
-  if (verb == "key") {
+  if (verb == kKeyWord) {
     // A bare "key" is a key the program does not know, as in scripts from before keys had names.
     Key key;
     if (tokens.size() > 2 || (tokens.size() == 2 && !ParseKeyName(tokens[1], key))) {
@@ -100,7 +143,7 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
     script.records.push_back({pass, KeyEvent(key)});
     return "";
   }
-  if (verb == "resize") {
+  if (verb == kResizeWord) {
     int64_t width = 0;
     int64_t height = 0;
     if (tokens.size() != 3 || !ParseDecimal(tokens[1], 1, kMaxReplayConsoleSide, width) ||
@@ -116,7 +159,7 @@ std::string ParseLine(const std::vector<std::string>& tokens, int64_t& pass, Rep
 }
 
 // What was expected of a line read whole or cut short, or an empty string if the line was good.
-std::string ParseRead(LineRead read, const std::string& line, int64_t& pass, ReplayScript& script) {
+std::string ParseRead(LineRead read, const std::string& line, ParseState& state) {
   if (read == LineRead::kNul) {
     return "a line without NUL bytes";
   }
@@ -127,7 +170,7 @@ std::string ParseRead(LineRead read, const std::string& line, int64_t& pass, Rep
   if (tokens.empty() || tokens[0][0] == '#') {
     return "";
   }
-  return ParseLine(tokens, pass, script);
+  return ParseLine(tokens, state);
 }
 
 }  // namespace
@@ -139,7 +182,8 @@ bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& erro
 bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script,
                        std::string& error) {
   script.records.clear();
-  int64_t pass = 0;
+  script.recording.reset();
+  ParseState state{0, false, script};
   std::string line;
   for (int64_t lineNumber = firstLine;; ++lineNumber) {
     LineRead read = LineRead::kEnd;
@@ -148,41 +192,52 @@ bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script
     } catch (const std::exception& failure) {
       error = "cannot read line " + std::to_string(lineNumber) + ": " + Reason(failure);
       script.records.clear();
+      script.recording.reset();
       in.setstate(std::ios::badbit);
       return false;
     }
-    if (read == LineRead::kEnd) {
+    // The recorder ends every line it writes: a recording's last line without its end is one
+    // that the program's end cut short.
+    if (read == LineRead::kEnd || (read == LineRead::kUnended && script.recording)) {
       in.setstate(std::ios::eofbit);
       return true;
     }
-    const std::string expected = ParseRead(read, line, pass, script);
+    const std::string expected = ParseRead(read, line, state);
     if (!expected.empty()) {
       error = "line " + std::to_string(lineNumber) + ": expected " + expected;
       script.records.clear();
+      script.recording.reset();
       return false;
     }
   }
 }
 
 void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
+  const auto put = [&out](const ScriptLine& line) {
+    out.write(line.text, static_cast<std::streamsize>(line.length));
+  };
+  // A recording has a mark for every pass it holds; other scripts one where the pass changes.
+  const int64_t marks = script.recording ? script.recording->passes : 0;
+  if (script.recording) {
+    put(RecordingLine(script.recording->version.c_str(), script.recording->console));
+  }
+  int64_t marked = 0;
   bool first = true;
   int64_t pass = 0;
   for (const ScriptedRecord& scripted : script.records) {
-    if (first || scripted.pass != pass) {
-      out << "@ " << scripted.pass << '\n';
+    if (script.recording) {
+      while (marked <= scripted.pass && marked < marks) {
+        put(PassLine(marked++));
+      }
+    } else if (first || scripted.pass != pass) {
+      put(PassLine(scripted.pass));
       first = false;
       pass = scripted.pass;
     }
-    const ConsoleEvent& record = scripted.record;
-    if (record.kind == ConsoleEvent::Kind::kMouse) {
-      out << "mouse " << record.x << ' ' << record.y << ' ' << record.buttons << '\n';
-    } else if (record.kind == ConsoleEvent::Kind::kResize) {
-      out << "resize " << record.width << ' ' << record.height << '\n';
-    } else {
-      const KeyNameText name =
-          NameOfKey(record.kind == ConsoleEvent::Kind::kKey ? record.key : Key{});
-      out << "key" << (name.text[0] != '\0' ? " " : "") << name.text << '\n';
-    }
+    put(RecordLine(scripted.record));
+  }
+  while (marked < marks) {
+    put(PassLine(marked++));
   }
 }
 

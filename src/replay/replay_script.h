@@ -3,10 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "console/console_device.h"
 #include "console/console_event.h"
 
 namespace termflag {
@@ -17,9 +19,20 @@ struct ScriptedRecord {
   ConsoleEvent record;
 };
 
+// What a recording (termflag --record) says of itself: in its header, the version of the program
+// that made it and the console's size when it began; and the passes it holds, those through its
+// last "@ N", each of which the program presented.
+struct ScriptRecording {
+  std::string version;
+  ConsoleSize console;
+  int64_t passes = 0;
+};
+
 // The records of a replay script, in script order (their passes never decrease).
 struct ReplayScript {
   std::vector<ScriptedRecord> records;
+  // A recording's own account of itself; none for a script written by other means.
+  std::optional<ScriptRecording> recording;
 };
 
 // The longest line a script may have, in bytes, its line end (LF or CR LF) not counted.
@@ -39,7 +52,8 @@ bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script
 
 // Writes a script in the same format, so that reading it back gives the same records: a key by its
 // name, a resize as "resize W H"; a key the program does not know, and any other record, as a bare
-// "key", which reads back as a key the program does not know.
+// "key", which reads back as a key the program does not know. A recording is written with its
+// header and a mark for each of its passes, so that it reads back as the same recording.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);
 
 }  // namespace termflag

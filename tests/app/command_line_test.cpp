@@ -47,24 +47,46 @@ TEST(CommandLineTest, ParsesEachForm) {
     std::vector<const char*> arguments;
     CommandLineRequest request;
     std::string error;
+    std::string recordPath;
   };
   const std::vector<Case> cases = {
-      {{}, CommandLineRequest::kRun, ""},
-      {{"--help"}, CommandLineRequest::kHelp, ""},
-      {{"-h"}, CommandLineRequest::kHelp, ""},
-      {{"--version"}, CommandLineRequest::kVersion, ""},
-      {{"--version", "--help"}, CommandLineRequest::kHelp, ""},
-      {{"--help", "--help"}, CommandLineRequest::kHelp, ""},
-      {{"--frames"}, CommandLineRequest::kUsageError, "unknown option '--frames'"},
-      {{"-"}, CommandLineRequest::kUsageError, "unknown option '-'"},
-      {{"--"}, CommandLineRequest::kUsageError, "unknown option '--'"},
-      {{"--help=all"}, CommandLineRequest::kUsageError, "unknown option '--help=all'"},
-      {{"--HELP"}, CommandLineRequest::kUsageError, "unknown option '--HELP'"},
-      {{"flag.txt"}, CommandLineRequest::kUsageError, "unexpected argument 'flag.txt'"},
-      {{""}, CommandLineRequest::kUsageError, "unexpected argument ''"},
+      {{}, CommandLineRequest::kRun, "", ""},
+      {{"--help"}, CommandLineRequest::kHelp, "", ""},
+      {{"-h"}, CommandLineRequest::kHelp, "", ""},
+      {{"--version"}, CommandLineRequest::kVersion, "", ""},
+      {{"--version", "--help"}, CommandLineRequest::kHelp, "", ""},
+      {{"--help", "--help"}, CommandLineRequest::kHelp, "", ""},
+      {{"--frames"}, CommandLineRequest::kUsageError, "unknown option '--frames'", ""},
+      {{"-"}, CommandLineRequest::kUsageError, "unknown option '-'", ""},
+      {{"--"}, CommandLineRequest::kUsageError, "unknown option '--'", ""},
+      {{"--help=all"}, CommandLineRequest::kUsageError, "unknown option '--help=all'", ""},
+      {{"--HELP"}, CommandLineRequest::kUsageError, "unknown option '--HELP'", ""},
+      {{"flag.txt"}, CommandLineRequest::kUsageError, "unexpected argument 'flag.txt'", ""},
+      {{""}, CommandLineRequest::kUsageError, "unexpected argument ''", ""},
       // An error anywhere wins over a request for help, so a mistyped line is never half obeyed.
-      {{"--help", "-x"}, CommandLineRequest::kUsageError, "unknown option '-x'"},
-      {{"--version", "q"}, CommandLineRequest::kUsageError, "unexpected argument 'q'"},
+      {{"--help", "-x"}, CommandLineRequest::kUsageError, "unknown option '-x'", ""},
+      {{"--version", "q"}, CommandLineRequest::kUsageError, "unexpected argument 'q'", ""},
+      // The file is the user's, taken as given, whatever it looks like.
+      {{"--record", "run.rec"}, CommandLineRequest::kRun, "", "run.rec"},
+      {{"--record=../a b"}, CommandLineRequest::kRun, "", "../a b"},
+      {{"--record", "--help"}, CommandLineRequest::kRun, "", "--help"},
+      {{"--record=x=y"}, CommandLineRequest::kRun, "", "x=y"},
+      {{"--record"}, CommandLineRequest::kUsageError, "--record needs a file name", ""},
+      {{"--record", ""}, CommandLineRequest::kUsageError, "--record needs a file name", ""},
+      {{"--record="}, CommandLineRequest::kUsageError, "--record needs a file name", ""},
+      {{"--record", "a", "--record", "b"},
+       CommandLineRequest::kUsageError,
+       "--record given more than once: a session is recorded in one file",
+       ""},
+      {{"--record", "a", "--help"},
+       CommandLineRequest::kUsageError,
+       "--record records a session, which --help does not run",
+       ""},
+      {{"--version", "--record=a"},
+       CommandLineRequest::kUsageError,
+       "--record records a session, which --version does not run",
+       ""},
+      {{"--recording", "a"}, CommandLineRequest::kUsageError, "unknown option '--recording'", ""},
   };
   for (const Case& c : cases) {
     const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
@@ -72,6 +94,7 @@ TEST(CommandLineTest, ParsesEachForm) {
     const CommandLine commandLine = Parse(c.arguments);
     EXPECT_EQ(commandLine.request, c.request);
     EXPECT_EQ(commandLine.error, c.error);
+    EXPECT_EQ(commandLine.recordPath, c.recordPath);
   }
 }
 
@@ -79,11 +102,14 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndTellsHowToUseAndEndIt) {
   const Answer answer = AnswerOf({"--help"});
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.err, "");
-  EXPECT_EQ(answer.out.rfind("Usage: termflag [--help | --version]\n", 0), 0u) << answer.out;
+  EXPECT_EQ(answer.out.rfind("Usage: termflag [--record FILE | --help | --version]
+", 0), 0u)
+      << answer.out;
   for (const char* topic :
        {"mouse", "slider", "ball", "turn the view", "q ends it", "Ctrl+C", "closing the window",
-        "80 x 24", "--version", "Tab, Shift+Tab", "Left, Right, h, l", "Home, End", "Esc", "arrows",
-        "w a s d", "Space", "  r ", "? or F1", "Ctrl+L"}) {
+        "80 x 24", "--record FILE", "termflag-replay --script FILE", "--version",
+        "Tab, Shift+Tab", "Left, Right, h, l", "Home, End", "Esc", "arrows", "w a s d", "Space",
+        "  r ", "? or F1", "Ctrl+L"}) {
     EXPECT_NE(answer.out.find(topic), std::string::npos) << topic;
   }
 }
@@ -101,7 +127,7 @@ TEST(CommandLineTest, AMisusedCommandLineShowsTheUsageOnStandardErrorWithStatus2
   EXPECT_EQ(answer.out, "");
   EXPECT_EQ(answer.err,
             "termflag: unknown option '--colour'\n"
-            "Usage: termflag [--help | --version]\n"
+            "Usage: termflag [--record FILE | --help | --version]\n"
             "Run 'termflag --help' to see what it does.\n");
 }
 

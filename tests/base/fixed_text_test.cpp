@@ -32,4 +32,31 @@ TEST(FixedTextTest, ComposesAsSnprintfDoesCutWhereTheRoomEnds) {
   }
 }
 
+// The pass numbers and buttons of a replay script's lines: 64-bit and unsigned numbers, as "%lld"
+// and "%u" write them.
+TEST(FixedTextTest, WritesEveryIntegerTypeAsPrintfDoes) {
+  const int64_t wide[] = {0,
+                          -1,
+                          int64_t{1} << 32,
+                          std::numeric_limits<int64_t>::max(),
+                          std::numeric_limits<int64_t>::min()};
+  for (const int64_t value : wide) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "@ %lld", static_cast<long long>(value));
+    char text[32];
+    FixedText(text, sizeof text).Append("@ ").AppendDecimal(value);
+    EXPECT_STREQ(text, expected);
+  }
+  for (const uint32_t value : {0u, 4000000000u, std::numeric_limits<uint32_t>::max()}) {
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "%u", static_cast<unsigned>(value));
+    char text[32];
+    FixedText(text, sizeof text).AppendDecimal(value);
+    EXPECT_STREQ(text, expected);
+  }
+  char text[32];
+  FixedText(text, sizeof text).AppendDecimal(int16_t{-32768});
+  EXPECT_STREQ(text, "-32768");
+}
+
 }  // namespace termflag

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #ifndef _WIN32
@@ -18,6 +16,7 @@
 
 #include "app/screen_layout.h"
 #include "replay/replay_scenarios.h"
+#include "tests/support/temporary_directory.h"
 
 namespace termflag {
 
@@ -87,24 +86,9 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 
 class ReplayToolTest : public ::testing::Test {
  protected:
-  // A directory of the test's own, new in the system's temporary directory.
   void SetUp() override {
-    const std::filesystem::path temp = std::filesystem::temp_directory_path();
-    std::random_device seed;
-    std::mt19937_64 random(seed());
-    for (int attempt = 0; attempt < 100 && dir.empty(); ++attempt) {
-      const std::filesystem::path candidate =
-          temp / ("termflag-replay-test-" + std::to_string(random()));
-      std::error_code error;
-      if (std::filesystem::create_directory(candidate, error)) {
-        dir = candidate.string();
-      }
-    }
-    ASSERT_FALSE(dir.empty()) << "no directory of its own in " << temp;
-  }
-  void TearDown() override {
-    std::error_code error;
-    std::filesystem::remove_all(dir, error);
+    ASSERT_FALSE(directory.path.empty()) << "no directory of its own for the test";
+    dir = directory.path;
   }
 
   std::string Write(const std::string& name, const std::string& text) {
@@ -119,6 +103,7 @@ class ReplayToolTest : public ::testing::Test {
     return text.str();
   }
 
+  TemporaryDirectory directory;
   std::string dir;
 };
 

@@ -89,6 +89,9 @@ int main(int argc, char** argv) {
     // A script too large to hold: its records fill the memory before any line is wrong.
     return Fail("cannot hold the script '" + options.scriptPath + "': out of memory", kRunError);
   }
+  if (!TakeScriptLength(script, options, error)) {
+    return Fail(error);
+  }
 
   OutputFile dump;
   if (options.outPath.empty()) {
