@@ -157,4 +157,59 @@ TEST(ReplayOptionsTest, CountsAndPassNumbersAreDigitsAlone) {
   }
 }
 
+// A recording replays at its size for the passes it holds, unless --frames says otherwise; where
+// the length comes from the script, --dump is held to it once the script is read.
+TEST(ReplayOptionsTest, ARecordingGivesTheSizeAndTheLength) {
+  ReplayScript recording;
+  recording.recording = ScriptRecording{"0.1.0", ConsoleSize{120, 30}, 3};
+  ReplayScript empty;
+  empty.recording = ScriptRecording{"0.1.0", ConsoleSize{120, 30}, 0};
+  const ReplayScript plain;
+  struct Case {
+    std::vector<const char*> args;
+    const ReplayScript* script;
+    int64_t frames;  // 0 with an error
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--script", "r"}, &recording, 3, ""},
+      {{"--script", "r", "--dump", "0,2"}, &recording, 3, ""},
+      {{"--script", "r", "--frames", "7", "--dump", "6"}, &recording, 7, ""},
+      {{"--script", "r", "--frames", "1"}, &recording, 1, ""},
+      {{"--script", "r"}, &empty, 0, ""},
+      {{"--script", "r"}, &plain, 1, ""},
+      {{"--script", "r", "--dump", "3"},
+       &recording,
+       0,
+       "--dump: pass 3 is not run (the recording 'r' holds passes 0 to 2)"},
+      {{"--script", "r", "--dump", "0"},
+       &empty,
+       0,
+       "--dump: pass 0 is not run (the recording 'r' holds no pass)"},
+      {{"--script", "r", "--dump", "1"},
+       &plain,
+       0,
+       "--dump: pass 1 is not run (--frames 1 runs passes 0 to 0)"},
+      {{"--script", "r", "--size", "120x30"},
+       &recording,
+       0,
+       "--size cannot be given for the recording 'r': its header gives the console's size, "
+       "120x30"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.args.size() << " arguments, " << c.frames << " frames");
+    ReplayOptions options;
+    std::string error;
+    ASSERT_TRUE(Parse(c.args, options, error)) << error;
+    EXPECT_EQ(TakeScriptLength(*c.script, options, error), c.error.empty());
+    EXPECT_EQ(error, c.error);
+    if (c.error.empty()) {
+      EXPECT_EQ(options.frames, c.frames);
+      const ConsoleSize size = c.script->recording ? ConsoleSize{120, 30} : kReferenceGrid;
+      EXPECT_EQ(options.size.width, size.width);
+      EXPECT_EQ(options.size.height, size.height);
+    }
+  }
+}
+
 }  // namespace termflag

@@ -238,6 +238,95 @@ TEST(ReplayScriptTest, AWrittenScriptReadsBackTheSame) {
   }
 }
 
+// A recording names the program and the console in its header, and holds the passes through its
+// last mark. A last line without its end is one that the program's end cut short: a recording
+// drops it, any other script reads it as it always did.
+TEST(ReplayScriptTest, ARecordingHoldsThePassesThroughItsLastMark) {
+  const struct {
+    std::string text;
+    ConsoleSize console;
+    int64_t passes;
+    size_t records;
+  } cases[] = {
+      {"recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 1 2 1\nkey x\n@ 2\n", {120, 30}, 3, 2},
+      {"# made by hand\n\nrecording 2.0-rc1 80 24\r\n@ 0\r\n", {80, 24}, 1, 0},
+      {"recording 0.1.0 100 60\n", {100, 60}, 0, 0},
+      {"recording 0.1.0 100 60", {100, 60}, 0, 0},
+      {"recording 0.1.0 100 60\nmouse 3 4 1\n", {100, 60}, 0, 1},
+      {"recording 0.1.0 100 60\n@ 0\n@ 1", {100, 60}, 1, 0},
+      {"recording 0.1.0 100 60\n@ 0\nmouse 3 4 1\n@ 1\nmou", {100, 60}, 2, 1},
+      {"recording 0.1.0 100 60\n@ 0\nkey Shift+", {100, 60}, 1, 0},
+      {"recording 0.1.0 65535 1\n@ 9223372036854775806\n", {65535, 1}, INT64_MAX, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(Parse(c.text, script, error)) << error;
+    ASSERT_TRUE(script.recording.has_value());
+    EXPECT_EQ(script.recording->console.width, c.console.width);
+    EXPECT_EQ(script.recording->console.height, c.console.height);
+    EXPECT_EQ(script.recording->passes, c.passes);
+    EXPECT_EQ(script.records.size(), c.records);
+  }
+  ReplayScript script;
+  std::string error;
+  ASSERT_TRUE(Parse("recording 2.0-rc1 80 24\n", script, error)) << error;
+  EXPECT_EQ(script.recording->version, "2.0-rc1");
+  ASSERT_TRUE(Parse("@ 0\nmouse 3 4 1", script, error)) << error;
+  EXPECT_FALSE(script.recording.has_value()) << "the reader starts afresh";
+  EXPECT_EQ(script.records.size(), 1u) << "a script that is no recording keeps its last line";
+}
+
+TEST(ReplayScriptTest, ARecordingsHeaderComesFirstAndWhole) {
+  const std::string header = "line 2: expected \"recording VERSION W H\" with W and H whole "
+                             "numbers from 1 to 65535";
+  const std::string first = "line 2: expected \"recording\" only once, as the first line "
+                            "(blank lines and comments aside)";
+  const struct {
+    std::string text;
+    std::string error;
+  } cases[] = {
+      {"\nrecording 0.1.0 100\n", header},
+      {"\nrecording 0.1.0 100 60 1\n", header},
+      {"\nrecording 0.1.0 0 60\n", header},
+      {"\nrecording 0.1.0 100 65536\n", header},
+      {"\nrecording 0.1.0 100x60\n", header},
+      {"\nrecording\n", header},
+      {"@ 0\nrecording 0.1.0 100 60\n", first},
+      {"key x\nrecording 0.1.0 100 60\n", first},
+      {"recording 0.1.0 100 60\nrecording 0.1.0 100 60\n", first},
+      {"recording 0.1.0 100 60\n@ 9223372036854775807\n",
+       "line 2: expected \"@ N\" with N a non-negative integer below 9223372036854775807"},
+      // Only the last line may lack its end.
+      {"recording 0.1.0 100 60\nmous\n@ 1\n",
+       "line 2: expected \"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ReplayScript script;
+    std::string error;
+    EXPECT_FALSE(Parse(c.text, script, error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_TRUE(script.records.empty());
+    EXPECT_FALSE(script.recording.has_value());
+  }
+}
+
+// A recording written out again keeps its header and a mark for each of its passes.
+TEST(ReplayScriptTest, AWrittenRecordingReadsBackTheSame) {
+  for (const std::string text :
+       {"recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 1 2 1\nkey x\n@ 2\n@ 3\nresize 80 24\n",
+        "recording 0.1.0 100 60\nkey q\n", "recording 0.1.0 100 60\n"}) {
+    ReplayScript script;
+    std::string error;
+    ASSERT_TRUE(Parse(text, script, error)) << error;
+    std::ostringstream out;
+    WriteReplayScript(out, script);
+    EXPECT_EQ(out.str(), text);
+  }
+}
+
 // The limit counts a line without its end, LF or CR LF; any other CR is part of the line.
 TEST(ReplayScriptTest, TakesALineOfTheLongestLengthWhateverItsEnd) {
   const std::string comment = "#" + std::string(4095, 'x');

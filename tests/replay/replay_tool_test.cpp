@@ -387,4 +387,40 @@ TEST_F(ReplayToolTest, TheAsciicastTakesTheSizeAndItsResizes) {
   EXPECT_FALSE(std::getline(lines, line));
 }
 
+// Without --frames a recording runs the passes it holds, from its header's size: its last frame is
+// the last pass it marks, and its asciicast is that session to share.
+TEST_F(ReplayToolTest, ARecordingReplaysItsPassesAtItsSize) {
+  const std::string recording =
+      Write("session.rec", "recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 60 10 1\n@ 2\n@ 3\n"
+                           "mouse 64 10 0\nresize 80 24\n@ 4\nkey q\n");
+  const Result last = RunTool("--script " + recording);
+  EXPECT_EQ(last.status, 0) << last.output;
+  EXPECT_EQ(last.output.rfind("frame 4\n", 0), 0u) << last.output.substr(0, 40);
+  EXPECT_EQ(last.output.size(), 8 + 24 * 81 + 24 * 161u) << "at the size of its resize";
+
+  const Result all = RunTool("--script " + recording + " --dump all");
+  EXPECT_EQ(all.status, 0) << all.output;
+  EXPECT_EQ(all.output.size(), 4 * 8 + 4 * (30 * 121 + 30 * 241u) + 8 + 24 * 81 + 24 * 161u);
+  EXPECT_EQ(all.output.find("frame 5"), std::string::npos);
+
+  const std::string cast = dir + "/session.cast";
+  ASSERT_EQ(RunTool("--script " + recording + " --asciicast " + cast + " --out " + kNullDevice)
+                .status,
+            0);
+  std::istringstream lines(Read(cast));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "{\"version\": 2, \"width\": 120, \"height\": 30}");
+  int events = 0;
+  while (std::getline(lines, line)) {
+    events += line.find("\"o\"") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(events, 5);
+
+  // A recording killed before its first mark holds no pass: nothing to dump, and no failure.
+  const Result none = RunTool("--script " + Write("none.rec", "recording 0.1.0 100 60\nmou"));
+  EXPECT_EQ(none.status, 0);
+  EXPECT_EQ(none.output, "");
+}
+
 }  // namespace termflag
