@@ -25,6 +25,5 @@ int main(int argc, char** argv) {
         auto pause = std::make_unique<TerminalFramePause>(*device);
         return PlatformConsole{std::move(device), std::move(pause)};
       },
-      {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1},
-      commandLine.recordPath);
+      {stdin, stdout, stderr, isatty(STDOUT_FILENO) == 1}, commandLine.recordPath);
 }

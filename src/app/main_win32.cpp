@@ -22,6 +22,5 @@ int main(int argc, char** argv) {
         return PlatformConsole{std::make_unique<Win32ConsoleDevice>(),
                                std::make_unique<Win32FramePause>()};
       },
-      {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0},
-      commandLine.recordPath);
+      {stdin, stdout, stderr, _isatty(_fileno(stdout)) != 0}, commandLine.recordPath);
 }

@@ -91,7 +91,8 @@ bool CheckDumpedPassesRun(const ReplayOptions& options, bool recordingLength, st
                                      : "--frames " + std::to_string(options.frames) + " runs";
       const std::string passes =
           options.frames == 0 ? "no pass" : "passes 0 to " + std::to_string(options.frames - 1);
-      error = "--dump: pass " + std::to_string(pass) + " is not run (" + length + " " + passes + ")";
+      error =
+          "--dump: pass " + std::to_string(pass) + " is not run (" + length + " " + passes + ")";
       return false;
     }
   }

@@ -103,8 +103,8 @@ std::string ParseRecording(const std::vector<std::string>& tokens, ParseState& s
     return "\"recording VERSION W H\" with W and H whole numbers from 1 to " +
            std::to_string(kMaxReplayConsoleSide);
   }
-  state.script.recording =
-      ScriptRecording{tokens[1], ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)}};
+  state.script.recording = ScriptRecording{
+      tokens[1], ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)}};
   return "";
 }
 

@@ -42,6 +42,25 @@ void PasteBytes(const TmuxSession& tmux, const std::string& bytes) {
   std::remove(file.c_str());
 }
 
+std::string MouseReport(int32_t button, int32_t column, int32_t row, bool release) {
+  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
+         std::to_string(row + 1) + (release ? "m" : "M");
+}
+
+std::string MouseDrag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, bool release) {
+  std::string reports = MouseReport(kMousePress, fromX, fromY);
+  int32_t x = fromX;
+  int32_t y = fromY;
+  while (x != toX || y != toY) {
+    x += (toX > x) - (toX < x);
+    y += (toY > y) - (toY < y);
+    reports += MouseReport(kMouseMotion, x, y);
+  }
+  // The handle trails the pointer by one report: a last one on the same cell brings it there.
+  reports += MouseReport(kMouseMotion, x, y);
+  return release ? reports + MouseReport(kMousePress, x, y, true) : reports;
+}
+
 void SendEndingSignal(const TmuxSession& tmux, int32_t pid, int number) {
   if (number == SIGINT) {
     tmux.SendKeys("C-c");

@@ -20,6 +20,17 @@ std::string ProcessState(int32_t pid);
 // the program has not asked to be bracketed.
 void PasteBytes(const TmuxSession& tmux, const std::string& bytes);
 
+// The SGR mouse report of the left button pressed (or, with release, let go) at the cell (column,
+// row), counted from 0 as the grid counts them: the report counts from 1. kMouseMotion added to the
+// button is a move with it held.
+constexpr int32_t kMousePress = 0;
+constexpr int32_t kMouseMotion = 32;
+std::string MouseReport(int32_t button, int32_t column, int32_t row, bool release = false);
+
+// Pressed at `from`, moved a cell at a time (a report per cell, as a hand moves), released at
+// `to`; `release` false leaves the button down.
+std::string MouseDrag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, bool release = true);
+
 // A signal that ends the program, and the exit status a shell then reports for it.
 struct EndingSignal {
   int number;

@@ -85,7 +85,8 @@ bool TmuxSession::Available() {
   return ok;
 }
 
-TmuxSession::TmuxSession(int32_t width, int32_t height, const std::vector<std::string>& command) {
+TmuxSession::TmuxSession(int32_t width, int32_t height, const std::vector<std::string>& command,
+                         const std::string& options) {
   char pattern[] = "/tmp/termflag-e2e-XXXXXX";
   if (mkdtemp(pattern) != nullptr) {
     directory = pattern;
@@ -94,7 +95,8 @@ TmuxSession::TmuxSession(int32_t width, int32_t height, const std::vector<std::s
   configuration = directory + "/tmux.conf";
   // The server outlives its last pane, so that it still reaps the pane's process.
   std::ofstream(configuration) << "set -g status off\nset -g remain-on-exit on\n"
-                                  "set -s exit-empty off\n";
+                                  "set -s exit-empty off\n"
+                               << options;
   std::vector<std::string> arguments = {
       "new-session", "-d", "-s", target, "-x", std::to_string(width), "-y", std::to_string(height)};
   arguments.insert(arguments.end(), command.begin(), command.end());

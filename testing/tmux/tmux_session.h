@@ -14,7 +14,8 @@ namespace termflag {
 // directory, one session of width x height cells with no status line, running a command (its
 // arguments are passed as they are, not through a shell). The pane stays after the command ends, so
 // that its exit status can be read, and the server stays after its last pane is killed. The server
-// and the directory go when the object goes.
+// and the directory go when the object goes. `options` are lines of tmux configuration of the
+// test's own, set before the command starts.
 //
 // The server runs in the UTF-8 locale C.UTF-8, and so does the command unless it sets its own.
 class TmuxSession {
@@ -22,7 +23,8 @@ class TmuxSession {
   // Whether tmux can be run here at all.
   static bool Available();
 
-  TmuxSession(int32_t width, int32_t height, const std::vector<std::string>& command);
+  TmuxSession(int32_t width, int32_t height, const std::vector<std::string>& command,
+              const std::string& options = "");
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;

@@ -134,8 +134,7 @@ TEST_F(ScriptRecorderTest, TheEntryRoutineRecordsTheSessionOrSaysWhyNot) {
 
   EXPECT_EQ(RunEntryRoutine(console, {in, out, err, true}, path), 0);
   EXPECT_TRUE(opened);
-  EXPECT_EQ(FileText(path),
-            Header(100, 60) + "@ 0\nkey x\n@ 1\nkey x\n@ 2\nkey q\n");
+  EXPECT_EQ(FileText(path), Header(100, 60) + "@ 0\nkey x\n@ 1\nkey x\n@ 2\nkey q\n");
 #if defined(__linux__)
   std::fputs("\n", in);
   std::rewind(in);

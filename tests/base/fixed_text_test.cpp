@@ -35,10 +35,7 @@ TEST(FixedTextTest, ComposesAsSnprintfDoesCutWhereTheRoomEnds) {
 // The pass numbers and buttons of a replay script's lines: 64-bit and unsigned numbers, as "%lld"
 // and "%u" write them.
 TEST(FixedTextTest, WritesEveryIntegerTypeAsPrintfDoes) {
-  const int64_t wide[] = {0,
-                          -1,
-                          int64_t{1} << 32,
-                          std::numeric_limits<int64_t>::max(),
+  const int64_t wide[] = {0, -1, int64_t{1} << 32, std::numeric_limits<int64_t>::max(),
                           std::numeric_limits<int64_t>::min()};
   for (const int64_t value : wide) {
     char expected[32];

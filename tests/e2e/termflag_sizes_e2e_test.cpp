@@ -12,37 +12,12 @@
 #include "end_to_end_test.h"
 #include "frame_in_pane.h"
 #include "terminal_given_back.h"
+#include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
 
 namespace termflag {
 
 namespace {
-
-constexpr int32_t kPress = 0;
-constexpr int32_t kMotion = 32;
-
-// A left-button report in SGR form for the cell (column, row), counted from 0 as the grid counts:
-// the report counts from 1.
-std::string Report(int32_t button, int32_t column, int32_t row, bool release = false) {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
-         std::to_string(row + 1) + (release ? "m" : "M");
-}
-
-// Pressed at `from`, moved a cell at a time (a report per cell, as a hand moves), released at
-// `to`; `release` false leaves the button down.
-std::string Drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY, bool release = true) {
-  std::string reports = Report(kPress, fromX, fromY);
-  int32_t x = fromX;
-  int32_t y = fromY;
-  while (x != toX || y != toY) {
-    x += (toX > x) - (toX < x);
-    y += (toY > y) - (toY < y);
-    reports += Report(kMotion, x, y);
-  }
-  // The handle trails the pointer by one report: a last one on the same cell brings it there.
-  reports += Report(kMotion, x, y);
-  return release ? reports + Report(kPress, x, y, true) : reports;
-}
 
 class TermflagSizes : public EndToEndTest {};
 
@@ -60,7 +35,7 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
 
     // The ball from its cell six right and two up: the pole's foot goes with it.
     const auto foot = PoleFoot(tmux);
-    tmux.SendBytes(Drag(layout.ballStartColumn, layout.ballStartRow, layout.ballStartColumn + 6,
+    tmux.SendBytes(MouseDrag(layout.ballStartColumn, layout.ballStartRow, layout.ballStartColumn + 6,
                         layout.ballStartRow - 2));
     ExpectFootMoved(tmux, foot, 6, -2);
 
@@ -69,7 +44,7 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
     ASSERT_EQ(PoleColumns(tmux), 1) << tmux.Capture();
     const int32_t skyX = layout.scene.centreColumn + static_cast<int32_t>(30 * layout.scene.scale);
     const int32_t skyY = layout.scene.centreRow - static_cast<int32_t>(16 * layout.scene.scale);
-    tmux.SendBytes(Drag(skyX, skyY, skyX + 15, skyY));
+    tmux.SendBytes(MouseDrag(skyX, skyY, skyX + 15, skyY));
     EXPECT_TRUE(TmuxSession::WaitUntil([&] { return PoleColumns(tmux) >= 3; })) << tmux.Capture();
 
     // Each slider to its left end and its right end, by a drag from its track's '[' to beyond.
@@ -77,12 +52,12 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
       const SliderSpec& spec = kSliderSpecs[i];
       const SliderPlace& place = layout.sliders[i];
       const std::string label = std::string(spec.caption) + ": ";
-      tmux.SendBytes(Drag(place.column, place.TrackRow(), 0, place.TrackRow()));
+      tmux.SendBytes(MouseDrag(place.column, place.TrackRow(), 0, place.TrackRow()));
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
         return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
       })) << tmux.Capture();
       tmux.SendBytes(
-          Drag(place.column, place.TrackRow(), place.column + kSliderWidth + 10, place.TrackRow()));
+          MouseDrag(place.column, place.TrackRow(), place.column + kSliderWidth + 10, place.TrackRow()));
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
         return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
       })) << tmux.Capture();
@@ -105,20 +80,20 @@ TEST_F(TermflagSizes, AResizeDuringADragKeepsEverythingOnScreen) {
   const int32_t x = layout.ballStartColumn;
   const int32_t y = layout.ballStartRow;
   const auto start = PoleFoot(tmux);
-  tmux.SendBytes(Drag(x, y, x + 10, y - 2, false));
+  tmux.SendBytes(MouseDrag(x, y, x + 10, y - 2, false));
   ExpectFootMoved(tmux, start, 10, -2);
 
   tmux.Resize(small.width, small.height);
   ExpectOnScreen(tmux, ReferenceFrame(small));
   const auto onSmall = PoleFoot(tmux);
-  tmux.SendBytes(Report(kMotion, 50, 16) + Report(kMotion, 48, 17) + Report(kMotion, 46, 17));
+  tmux.SendBytes(MouseReport(kMouseMotion, 50, 16) + MouseReport(kMouseMotion, 48, 17) + MouseReport(kMouseMotion, 46, 17));
   ExpectFootMoved(tmux, onSmall, -4, 1);
   ExpectOnScreen(tmux, ReferenceFrame(small));
 
   tmux.Resize(large.width, large.height);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   const auto onLarge = PoleFoot(tmux);
-  tmux.SendBytes(Report(kMotion, 100, 36) + Report(kMotion, 98, 37) + Report(kPress, 98, 37, true));
+  tmux.SendBytes(MouseReport(kMouseMotion, 100, 36) + MouseReport(kMouseMotion, 98, 37) + MouseReport(kMousePress, 98, 37, true));
   ExpectFootMoved(tmux, onLarge, -2, 1);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   tmux.SendKeys("q");

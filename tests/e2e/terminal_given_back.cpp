@@ -16,11 +16,12 @@ std::string ReportingShell(const std::string& name, const std::string& program,
          name + "-exit=$?\"; stty -a; exec sleep 100000";
 }
 
-std::string ReportingToFilesShell(const std::string& program, const std::string& directory) {
-  return "trap : INT QUIT; ulimit -c 0; '" + program +
-         "'; status=$?; trap '' INT QUIT; stty -a >'" + directory + "/stty'; echo $status >'" +
-         directory + "/status.new'; mv '" + directory + "/status.new' '" + directory +
-         "/status'; exec sleep 100000";
+std::string ReportingToFilesShell(const std::string& program, const std::string& directory,
+                                  const std::string& arguments) {
+  return "trap : INT QUIT; ulimit -c 0; exec 3>&2 2>/dev/null; (exec '" + program + "' " +
+         arguments + " 2>&3 3>&-); status=$?; trap '' INT QUIT; stty -a >'" + directory +
+         "/stty'; echo $status >'" + directory + "/status.new'; mv '" + directory +
+         "/status.new' '" + directory + "/status'; exec sleep 100000";
 }
 
 // stty -a shows a cooked terminal.

@@ -22,8 +22,11 @@ void ExpectTerminalGivenBack(const TmuxSession& tmux, const std::string& name,
 // shell survives Ctrl+C and Ctrl+\ while the program runs and ignores them afterwards, and it
 // reports to files in directory rather than to the pane, since each interrupt character still to
 // come would discard what it had written there and not yet shown: the settings as `stty -a` shows
-// them in directory/stty, then the exit status in directory/status.
-std::string ReportingToFilesShell(const std::string& program, const std::string& directory);
+// them in directory/stty, then the exit status in directory/status; its own messages, such as the
+// "Killed" of a program ended by SIGKILL, go nowhere, and only the program writes to the pane.
+// `arguments` follow the program as the shell reads them.
+std::string ReportingToFilesShell(const std::string& program, const std::string& directory,
+                                  const std::string& arguments = "");
 
 // After the program of a ReportingToFilesShell pane has ended with that exit status: as
 // ExpectTerminalGivenBack checks. Removes the two files.

@@ -279,10 +279,12 @@ TEST(ReplayScriptTest, ARecordingHoldsThePassesThroughItsLastMark) {
 }
 
 TEST(ReplayScriptTest, ARecordingsHeaderComesFirstAndWhole) {
-  const std::string header = "line 2: expected \"recording VERSION W H\" with W and H whole "
-                             "numbers from 1 to 65535";
-  const std::string first = "line 2: expected \"recording\" only once, as the first line "
-                            "(blank lines and comments aside)";
+  const std::string header =
+      "line 2: expected \"recording VERSION W H\" with W and H whole "
+      "numbers from 1 to 65535";
+  const std::string first =
+      "line 2: expected \"recording\" only once, as the first line "
+      "(blank lines and comments aside)";
   const struct {
     std::string text;
     std::string error;

@@ -390,9 +390,9 @@ TEST_F(ReplayToolTest, TheAsciicastTakesTheSizeAndItsResizes) {
 // Without --frames a recording runs the passes it holds, from its header's size: its last frame is
 // the last pass it marks, and its asciicast is that session to share.
 TEST_F(ReplayToolTest, ARecordingReplaysItsPassesAtItsSize) {
-  const std::string recording =
-      Write("session.rec", "recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 60 10 1\n@ 2\n@ 3\n"
-                           "mouse 64 10 0\nresize 80 24\n@ 4\nkey q\n");
+  const std::string recording = Write("session.rec",
+                                      "recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 60 10 1\n@ 2\n@ 3\n"
+                                      "mouse 64 10 0\nresize 80 24\n@ 4\nkey q\n");
   const Result last = RunTool("--script " + recording);
   EXPECT_EQ(last.status, 0) << last.output;
   EXPECT_EQ(last.output.rfind("frame 4\n", 0), 0u) << last.output.substr(0, 40);
@@ -404,9 +404,9 @@ TEST_F(ReplayToolTest, ARecordingReplaysItsPassesAtItsSize) {
   EXPECT_EQ(all.output.find("frame 5"), std::string::npos);
 
   const std::string cast = dir + "/session.cast";
-  ASSERT_EQ(RunTool("--script " + recording + " --asciicast " + cast + " --out " + kNullDevice)
-                .status,
-            0);
+  ASSERT_EQ(
+      RunTool("--script " + recording + " --asciicast " + cast + " --out " + kNullDevice).status,
+      0);
   std::istringstream lines(Read(cast));
   std::string line;
   std::getline(lines, line);

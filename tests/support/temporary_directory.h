@@ -16,8 +16,7 @@ class TemporaryDirectory {
     std::random_device seed;
     std::mt19937_64 random(seed());
     for (int attempt = 0; attempt < 100 && path.empty(); ++attempt) {
-      const std::filesystem::path candidate =
-          temp / ("termflag-test-" + std::to_string(random()));
+      const std::filesystem::path candidate = temp / ("termflag-test-" + std::to_string(random()));
       std::error_code error;
       if (std::filesystem::create_directory(candidate, error)) {
         path = candidate.string();
