@@ -92,19 +92,34 @@ std::string ParsePass(const std::vector<std::string>& tokens, ParseState& state)
   return "";
 }
 
+// The console's size as the last two tokens of a line, each side from 1 to the largest a console
+// may have.
+bool ParseSizeAtEnd(const std::vector<std::string>& tokens, ConsoleSize& size) {
+  const size_t count = tokens.size();
+  int64_t width = 0;
+  int64_t height = 0;
+  if (!ParseDecimal(tokens[count - 2], 1, kMaxReplayConsoleSide, width) ||
+      !ParseDecimal(tokens[count - 1], 1, kMaxReplayConsoleSide, height)) {
+    return false;
+  }
+  size = ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
+  return true;
+}
+
+std::string SizeExpected(const char* line) {
+  return std::string("\"") + line + "\" with W and H whole numbers from 1 to " +
+         std::to_string(kMaxReplayConsoleSide);
+}
+
 std::string ParseRecording(const std::vector<std::string>& tokens, ParseState& state) {
   if (state.begun || state.script.recording) {
     return "\"recording\" only once, as the first line (blank lines and comments aside)";
   }
-  int64_t width = 0;
-  int64_t height = 0;
-  if (tokens.size() != 4 || !ParseDecimal(tokens[2], 1, kMaxReplayConsoleSide, width) ||
-      !ParseDecimal(tokens[3], 1, kMaxReplayConsoleSide, height)) {
-    return "\"recording VERSION W H\" with W and H whole numbers from 1 to " +
-           std::to_string(kMaxReplayConsoleSide);
+  ConsoleSize console;
+  if (tokens.size() != 4 || !ParseSizeAtEnd(tokens, console)) {
+    return SizeExpected("recording VERSION W H");
   }
-  state.script.recording = ScriptRecording{
-      tokens[1], ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)}};
+  state.script.recording = ScriptRecording{tokens[1], console};
   return "";
 }
 
@@ -144,15 +159,11 @@ std::string ParseLine(const std::vector<std::string>& tokens, ParseState& state)
     return "";
   }
   if (verb == kResizeWord) {
-    int64_t width = 0;
-    int64_t height = 0;
-    if (tokens.size() != 3 || !ParseDecimal(tokens[1], 1, kMaxReplayConsoleSide, width) ||
-        !ParseDecimal(tokens[2], 1, kMaxReplayConsoleSide, height)) {
-      return "\"resize W H\" with W and H whole numbers from 1 to " +
-             std::to_string(kMaxReplayConsoleSide);
+    ConsoleSize console;
+    if (tokens.size() != 3 || !ParseSizeAtEnd(tokens, console)) {
+      return SizeExpected("resize W H");
     }
-    script.records.push_back(
-        {pass, ResizeEvent(static_cast<int32_t>(width), static_cast<int32_t>(height))});
+    script.records.push_back({pass, ResizeEvent(console.width, console.height)});
     return "";
   }
   return "\"@ N\", \"mouse X Y B\", \"key\" or \"resize W H\"";

@@ -1,9 +1,7 @@
 #include "app/script_recorder.h"
 
 #include <cstdio>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,13 +19,6 @@
 namespace termflag {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The recording's header as the recorder writes it for a console of that size.
 std::string Header(int32_t width, int32_t height) {

@@ -117,6 +117,27 @@ TEST_F(TermflagCommandLine, AnUnknownOptionOrArgumentIsAUsageError) {
   }
 }
 
+// The recording's file is opened before the terminal is looked at: one that cannot be opened ends
+// termflag at once, with status 2, saying why; with --help or --version none is made.
+TEST_F(TermflagCommandLine, ARecordingThatCannotBeMadeEndsItBeforeTheTerminalIsTaken) {
+  const std::string missing = directory + "/no/such/session.rec";
+  const Outcome run = Termflag({"--record", missing});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "termflag: cannot write recording '" + missing +
+                         "': No such file or directory\n");
+
+  const std::string unwanted = directory + "/session.rec";
+  for (const char* request : {"--help", "--version"}) {
+    SCOPED_TRACE(request);
+    const Outcome refused = Termflag({"--record", unwanted, request});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err.rfind("termflag: --record records a session, which ", 0), 0u)
+        << refused.err;
+    EXPECT_NE(access(unwanted.c_str(), F_OK), 0) << "no file made";
+  }
+}
+
 // `termflag --version > /dev/full`, or with the standard output closed: status 1, and a message
 // that says what failed and why.
 TEST_F(TermflagCommandLine, AnAnswerThatCannotBeWrittenSaysWhy) {

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,17 +20,11 @@
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
 #include "tests/support/temporary_directory.h"
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
 namespace {
-
-std::string FileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The frame of a termflag-replay dump: its pass, and its grid as the dump gives it (the program's
 // cells are printable ASCII with attributes of one byte, which a dump holds whole).

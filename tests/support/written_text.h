@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,14 @@ inline std::string StreamText(std::FILE* file) {
     text.append(chunk, n);
   }
   return text;
+}
+
+// The whole of a file, as bytes; empty where it cannot be read.
+inline std::string FileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 // What `write` writes to a C stream, as text. The stream is a temporary file, which every C
