@@ -106,8 +106,10 @@ bool ParseSizeAtEnd(const std::vector<std::string>& tokens, ConsoleSize& size) {
   return true;
 }
 
-std::string SizeExpected(const char* line) {
-  return std::string("\"") + line + "\" with W and H whole numbers from 1 to " +
+// What a line that ends with a size is expected to be: `line`, with `others` said of its other
+// words.
+std::string SizeExpected(const char* line, const std::string& others = "") {
+  return std::string("\"") + line + "\" with " + others + "W and H whole numbers from 1 to " +
          std::to_string(kMaxReplayConsoleSide);
 }
 
@@ -116,8 +118,11 @@ std::string ParseRecording(const std::vector<std::string>& tokens, ParseState& s
     return "\"recording\" only once, as the first line (blank lines and comments aside)";
   }
   ConsoleSize console;
-  if (tokens.size() != 4 || !ParseSizeAtEnd(tokens, console)) {
-    return SizeExpected("recording VERSION W H");
+  if (tokens.size() != 4 || tokens[1].size() > kMaxRecordedVersion ||
+      !ParseSizeAtEnd(tokens, console)) {
+    return SizeExpected("recording VERSION W H", "a VERSION of at most " +
+                                                     std::to_string(kMaxRecordedVersion) +
+                                                     " characters and ");
   }
   state.script.recording = ScriptRecording{tokens[1], console};
   return "";
@@ -227,28 +232,24 @@ void WriteReplayScript(std::ostream& out, const ReplayScript& script) {
   const auto put = [&out](const ScriptLine& line) {
     out.write(line.text, static_cast<std::streamsize>(line.length));
   };
-  // A recording has a mark for every pass it holds; other scripts one where the pass changes.
-  const int64_t marks = script.recording ? script.recording->passes : 0;
+  // A recording's length is its last mark: one that holds no pass has none at all, and one whose
+  // last pass took no input ends with that pass's mark.
+  const int64_t passes = script.recording ? script.recording->passes : -1;
   if (script.recording) {
     put(RecordingLine(script.recording->version.c_str(), script.recording->console));
   }
-  int64_t marked = 0;
-  bool first = true;
+  bool marked = false;
   int64_t pass = 0;
   for (const ScriptedRecord& scripted : script.records) {
-    if (script.recording) {
-      while (marked <= scripted.pass && marked < marks) {
-        put(PassLine(marked++));
-      }
-    } else if (first || scripted.pass != pass) {
+    if (passes != 0 && (!marked || scripted.pass != pass)) {
       put(PassLine(scripted.pass));
-      first = false;
+      marked = true;
       pass = scripted.pass;
     }
     put(RecordLine(scripted.record));
   }
-  while (marked < marks) {
-    put(PassLine(marked++));
+  if (passes > 0 && (!marked || pass != passes - 1)) {
+    put(PassLine(passes - 1));
   }
 }
 

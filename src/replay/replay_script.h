@@ -53,7 +53,7 @@ bool ParseReplayScript(std::istream& in, int64_t firstLine, ReplayScript& script
 // Writes a script in the same format, so that reading it back gives the same records: a key by its
 // name, a resize as "resize W H"; a key the program does not know, and any other record, as a bare
 // "key", which reads back as a key the program does not know. A recording is written with its
-// header and a mark for each of its passes, so that it reads back as the same recording.
+// header, and its last pass marked, so that it reads back as the same recording.
 void WriteReplayScript(std::ostream& out, const ReplayScript& script);
 
 }  // namespace termflag

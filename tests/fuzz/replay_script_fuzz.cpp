@@ -16,6 +16,7 @@
 
 #include "console/key_names.h"
 #include "replay/replay_script.h"
+#include "script/script_line.h"
 
 namespace termflag {
 
@@ -124,6 +125,25 @@ void CheckRecords(const ReplayScript& script) {
   }
 }
 
+// A recording's header has a size and a version a line holds, and its length counts its marks:
+// every record belongs to a pass it holds, or to pass 0 where it holds none.
+void CheckRecording(const ReplayScript& script, const std::string& text) {
+  if (!script.recording) {
+    return;
+  }
+  const ScriptRecording& recording = *script.recording;
+  if (recording.version.empty() || recording.version.size() > kMaxRecordedVersion ||
+      recording.console.width < 1 || recording.console.height < 1 ||
+      text.find("recording") == std::string::npos) {
+    Fail("a recording's header that no line gave");
+  }
+  for (const ScriptedRecord& scripted : script.records) {
+    if (scripted.pass >= std::max<int64_t>(recording.passes, 1)) {
+      Fail("a recording's record beyond its passes");
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace termflag
@@ -135,6 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReplayScript script;
   // Left over from an earlier read: the reader starts afresh.
   script.records.push_back({7, MouseEvent(1, 2, 3)});
+  script.recording = ScriptRecording{"left over", ConsoleSize{1, 1}, 9};
   std::string error;
   if (!ParseReplayScript(in, script, error)) {
     const long line = LineOfError(error);
@@ -142,8 +163,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (line < 1 || line > lines) {
       Fail("a rejected script's message does not name one of its lines");
     }
-    if (!script.records.empty()) {
-      Fail("a rejected script left records");
+    if (!script.records.empty() || script.recording) {
+      Fail("a rejected script left records or a recording");
     }
     return 0;
   }
@@ -154,6 +175,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("an accepted script has a message");
   }
   CheckRecords(script);
+  CheckRecording(script, text);
   CheckFailedRead(text);
 
   std::stringstream written;
@@ -170,6 +192,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!Same(script.records[i], again.records[i])) {
       Fail("a written script reads back with other records");
     }
+  }
+  if (script.recording.has_value() != again.recording.has_value() ||
+      (script.recording && (script.recording->version != again.recording->version ||
+                            script.recording->console.width != again.recording->console.width ||
+                            script.recording->console.height != again.recording->console.height ||
+                            script.recording->passes != again.recording->passes))) {
+    Fail("a written recording reads back with another header or length");
   }
   return 0;
 }

@@ -257,6 +257,7 @@ TEST(ReplayScriptTest, ARecordingHoldsThePassesThroughItsLastMark) {
       {"recording 0.1.0 100 60\n@ 0\nmouse 3 4 1\n@ 1\nmou", {100, 60}, 2, 1},
       {"recording 0.1.0 100 60\n@ 0\nkey Shift+", {100, 60}, 1, 0},
       {"recording 0.1.0 65535 1\n@ 9223372036854775806\n", {65535, 1}, INT64_MAX, 0},
+      {"recording " + std::string(32, 'v') + " 100 60\n", {100, 60}, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -280,8 +281,8 @@ TEST(ReplayScriptTest, ARecordingHoldsThePassesThroughItsLastMark) {
 
 TEST(ReplayScriptTest, ARecordingsHeaderComesFirstAndWhole) {
   const std::string header =
-      "line 2: expected \"recording VERSION W H\" with W and H whole "
-      "numbers from 1 to 65535";
+      "line 2: expected \"recording VERSION W H\" with a VERSION of at most 32 characters and W "
+      "and H whole numbers from 1 to 65535";
   const std::string first =
       "line 2: expected \"recording\" only once, as the first line "
       "(blank lines and comments aside)";
@@ -295,6 +296,7 @@ TEST(ReplayScriptTest, ARecordingsHeaderComesFirstAndWhole) {
       {"\nrecording 0.1.0 100 65536\n", header},
       {"\nrecording 0.1.0 100x60\n", header},
       {"\nrecording\n", header},
+      {"\nrecording " + std::string(33, 'v') + " 100 60\n", header},
       {"@ 0\nrecording 0.1.0 100 60\n", first},
       {"key x\nrecording 0.1.0 100 60\n", first},
       {"recording 0.1.0 100 60\nrecording 0.1.0 100 60\n", first},
@@ -315,17 +317,32 @@ TEST(ReplayScriptTest, ARecordingsHeaderComesFirstAndWhole) {
   }
 }
 
-// A recording written out again keeps its header and a mark for each of its passes.
+// A recording written out again keeps its header and its length, which its last mark gives.
 TEST(ReplayScriptTest, AWrittenRecordingReadsBackTheSame) {
-  for (const std::string text :
-       {"recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 1 2 1\nkey x\n@ 2\n@ 3\nresize 80 24\n",
-        "recording 0.1.0 100 60\nkey q\n", "recording 0.1.0 100 60\n"}) {
+  const struct {
+    std::string text;
+    std::string written;
+  } cases[] = {
+      {"recording 0.1.0 120 30\n@ 0\n@ 1\nmouse 1 2 1\nkey x\n@ 2\n@ 3\nresize 80 24\n",
+       "recording 0.1.0 120 30\n@ 1\nmouse 1 2 1\nkey x\n@ 3\nresize 80 24\n"},
+      {"recording 0.1.0 120 30\n@ 0\nkey x\n@ 1\n@ 2\n",
+       "recording 0.1.0 120 30\n@ 0\nkey x\n@ 2\n"},
+      {"recording 0.1.0 100 60\nkey q\n", "recording 0.1.0 100 60\nkey q\n"},
+      {"recording 0.1.0 100 60\n", "recording 0.1.0 100 60\n"},
+      {"recording 0.1.0 100 60\n@ 0\n", "recording 0.1.0 100 60\n@ 0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
     ReplayScript script;
     std::string error;
-    ASSERT_TRUE(Parse(text, script, error)) << error;
+    ASSERT_TRUE(Parse(c.text, script, error)) << error;
     std::ostringstream out;
     WriteReplayScript(out, script);
-    EXPECT_EQ(out.str(), text);
+    EXPECT_EQ(out.str(), c.written);
+    ReplayScript again;
+    ASSERT_TRUE(Parse(out.str(), again, error)) << error;
+    EXPECT_EQ(again.recording->passes, script.recording->passes);
+    EXPECT_EQ(again.records.size(), script.records.size());
   }
 }
 
