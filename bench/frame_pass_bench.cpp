@@ -3,7 +3,7 @@
 // on the grid the scene was drawn for and on one of 300 x 90. The budget is the 33 ms frame:
 // besides the mean, each benchmark gives the median pass and the share of the frame it takes, and
 // the heap allocations a pass makes once the flag exists (which must be 0) beside those of the
-// first pass, which builds it.
+// first pass, which builds it; and the pass recorded, as termflag --record records it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include "allocation_counter.h"
 #include "app/frame_period.h"
+#include "app/script_recorder.h"
 #include "app/size_notice.h"
 #include "console/ansi/terminal_encoder.h"
 #include "replay/replay_session.h"
@@ -92,6 +93,22 @@ void BM_FramePassWithEncoder(benchmark::State& state) {
       static_cast<double>(totalBytes) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_FramePassWithEncoder)->Args({100, 60})->Args({300, 90});
+
+// The same pass recorded as termflag --record records it, its mark written and flushed to the null
+// device each pass: the recording's cost, and its allocations, which must be none either.
+void BM_FramePassRecorded(benchmark::State& state) {
+  ReplaySession session{ReplayScript{}, Size(state)};
+  ScriptRecorder recorder;
+  std::string error;
+  if (!recorder.Open("/dev/null", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  session.app.RecordTo(recorder);
+  const int64_t firstPass = Settle(session);
+  RunPasses(state, session, firstPass);
+}
+BENCHMARK(BM_FramePassRecorded)->Args({100, 60});
 
 }  // namespace
 
