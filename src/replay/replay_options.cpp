@@ -132,9 +132,10 @@ std::string ReplayUsage() {
          "                                     Ctrl+L... (every name is in docs/REPLAY.md)\n"
          "                      key            a key the program does not know, dropped\n"
          "                      resize W H     the console is now W columns by H rows\n"
-         "                      recording V W H  the first line of a recording (termflag\n"
-         "                                     --record): made by version V on a W x H console;\n"
-         "                                     every pass has its @ N, the last one shown last\n"
+         "                      recording V W H\n"
+         "                                     a recording's first line (termflag --record):\n"
+         "                                     version V, a W x H console at the start; it\n"
+         "                                     holds the passes up to its last @ N\n"
          "                    Blank lines and lines starting with # are ignored.\n"
          "  --scenario NAME   a built-in script instead of --script, with its length as the\n"
          "                    default for --frames: " +
