@@ -102,8 +102,7 @@ TEST(CommandLineTest, HelpGoesToStandardOutputAndTellsHowToUseAndEndIt) {
   const Answer answer = AnswerOf({"--help"});
   EXPECT_EQ(answer.status, 0);
   EXPECT_EQ(answer.err, "");
-  EXPECT_EQ(answer.out.rfind("Usage: termflag [--record FILE | --help | --version]
-", 0), 0u)
+  EXPECT_EQ(answer.out.rfind("Usage: termflag [--record FILE | --help | --version]\n", 0), 0u)
       << answer.out;
   for (const char* topic :
        {"mouse", "slider", "ball", "turn the view", "q ends it", "Ctrl+C", "closing the window",

@@ -1,6 +1,7 @@
 // A session of the interactive loop, recorded as it runs, replays to the frames it showed, pass
 // for pass: the input of a pause cut short (a resize, a continue after a stop) is taken at once
-// and shown again before the pass, and still counts as that pass's input.
+// and shown again before the pass, and still counts as that pass's input; a pass while the cloth
+// is paused is a pass.
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -103,6 +104,10 @@ TEST(RecordedSessionTest, ReplaysToTheFramesTheLoopShowedPassForPass) {
       {{ResizeEvent(80, 24)}, {}},
       {{}, {Press(ballX, ballY)}},
       {{Press(ballX + 3, ballY - 1)}, {Press(ballX + 3, ballY - 1, false)}},
+      // Paused, a pass shows the last frame's counter again, and is a pass all the same.
+      {{}, {KeyEvent(' ')}},
+      {{}, {KeyEvent(NamedKey::kTab), KeyEvent(NamedKey::kRight)}},
+      {{ResizeEvent(100, 60)}, {KeyEvent(' ')}},
       {{}, {}},
       {{}, {KeyEvent('q')}},
   };
