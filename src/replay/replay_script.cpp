@@ -120,9 +120,9 @@ std::string ParseRecording(const std::vector<std::string>& tokens, ParseState& s
   ConsoleSize console;
   if (tokens.size() != 4 || tokens[1].size() > kMaxRecordedVersion ||
       !ParseSizeAtEnd(tokens, console)) {
-    return SizeExpected("recording VERSION W H", "a VERSION of at most " +
-                                                     std::to_string(kMaxRecordedVersion) +
-                                                     " characters and ");
+    return SizeExpected(
+        "recording VERSION W H",
+        "a VERSION of at most " + std::to_string(kMaxRecordedVersion) + " characters and ");
   }
   state.script.recording = ScriptRecording{tokens[1], console};
   return "";

@@ -124,8 +124,8 @@ TEST_F(TermflagCommandLine, ARecordingThatCannotBeMadeEndsItBeforeTheTerminalIsT
   const Outcome run = Termflag({"--record", missing});
   EXPECT_EQ(run.status, 2);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err, "termflag: cannot write recording '" + missing +
-                         "': No such file or directory\n");
+  EXPECT_EQ(run.err,
+            "termflag: cannot write recording '" + missing + "': No such file or directory\n");
 
   const std::string unwanted = directory + "/session.rec";
   for (const char* request : {"--help", "--version"}) {

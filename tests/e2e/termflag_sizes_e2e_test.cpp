@@ -35,8 +35,8 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
 
     // The ball from its cell six right and two up: the pole's foot goes with it.
     const auto foot = PoleFoot(tmux);
-    tmux.SendBytes(MouseDrag(layout.ballStartColumn, layout.ballStartRow, layout.ballStartColumn + 6,
-                        layout.ballStartRow - 2));
+    tmux.SendBytes(MouseDrag(layout.ballStartColumn, layout.ballStartRow,
+                             layout.ballStartColumn + 6, layout.ballStartRow - 2));
     ExpectFootMoved(tmux, foot, 6, -2);
 
     // Fifteen cells across the sky turn the view by a radian and a half: the upright pole leans
@@ -56,8 +56,8 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
         return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
       })) << tmux.Capture();
-      tmux.SendBytes(
-          MouseDrag(place.column, place.TrackRow(), place.column + kSliderWidth + 10, place.TrackRow()));
+      tmux.SendBytes(MouseDrag(place.column, place.TrackRow(), place.column + kSliderWidth + 10,
+                               place.TrackRow()));
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
         return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
       })) << tmux.Capture();
@@ -86,14 +86,16 @@ TEST_F(TermflagSizes, AResizeDuringADragKeepsEverythingOnScreen) {
   tmux.Resize(small.width, small.height);
   ExpectOnScreen(tmux, ReferenceFrame(small));
   const auto onSmall = PoleFoot(tmux);
-  tmux.SendBytes(MouseReport(kMouseMotion, 50, 16) + MouseReport(kMouseMotion, 48, 17) + MouseReport(kMouseMotion, 46, 17));
+  tmux.SendBytes(MouseReport(kMouseMotion, 50, 16) + MouseReport(kMouseMotion, 48, 17) +
+                 MouseReport(kMouseMotion, 46, 17));
   ExpectFootMoved(tmux, onSmall, -4, 1);
   ExpectOnScreen(tmux, ReferenceFrame(small));
 
   tmux.Resize(large.width, large.height);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   const auto onLarge = PoleFoot(tmux);
-  tmux.SendBytes(MouseReport(kMouseMotion, 100, 36) + MouseReport(kMouseMotion, 98, 37) + MouseReport(kMousePress, 98, 37, true));
+  tmux.SendBytes(MouseReport(kMouseMotion, 100, 36) + MouseReport(kMouseMotion, 98, 37) +
+                 MouseReport(kMousePress, 98, 37, true));
   ExpectFootMoved(tmux, onLarge, -2, 1);
   ExpectOnScreen(tmux, ReferenceFrame(large));
   tmux.SendKeys("q");

@@ -112,9 +112,9 @@ class ReplayToolTest : public ::testing::Test {
 TEST_F(ReplayToolTest, HelpExplainsEveryOption) {
   const Result r = RunTool("--help");
   EXPECT_EQ(r.status, 0);
-  for (const char* option : {"--script", "--scenario", "--size", "--frames", "--dump",
-                             "--particles", "--out", "--ansi", "--asciicast", "resize W H",
-                             "recording V W H"}) {
+  for (const char* option :
+       {"--script", "--scenario", "--size", "--frames", "--dump", "--particles", "--out", "--ansi",
+        "--asciicast", "resize W H", "recording V W H"}) {
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   }
 }
