@@ -91,6 +91,15 @@ std::pair<int32_t, int32_t> PoleFoot(const TmuxSession& tmux) {
                            [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
+std::pair<int32_t, int32_t> ShownPoleFoot(const TmuxSession& tmux) {
+  std::pair<int32_t, int32_t> foot{-1, -1};
+  TmuxSession::WaitUntil([&] {
+    foot = PoleFoot(tmux);
+    return foot.first >= 0;
+  });
+  return foot;
+}
+
 int32_t PoleColumns(const TmuxSession& tmux) {
   const TerminalModel screen = tmux.CaptureScreen();
   const auto cells = PoleCells(screen);

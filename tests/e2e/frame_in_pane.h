@@ -27,6 +27,9 @@ bool ShowsAllCaptions(const TmuxSession& tmux, const ScreenLayout& layout);
 // The pole's foot: its lowest cell, which the flag, fastened higher up, leaves in view; (-1, -1)
 // where no pole is shown.
 std::pair<int32_t, int32_t> PoleFoot(const TmuxSession& tmux);
+// The pole's foot once the pane shows one: the flag, swinging, is drawn over the whole pole now and
+// then on a small grid. (-1, -1) where none is shown before the deadline.
+std::pair<int32_t, int32_t> ShownPoleFoot(const TmuxSession& tmux);
 
 // How many columns the pole's cells span: 1 while it stands upright.
 int32_t PoleColumns(const TmuxSession& tmux);

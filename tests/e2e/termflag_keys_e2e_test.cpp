@@ -74,7 +74,7 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
     ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
     ASSERT_TRUE(TmuxSession::WaitUntil([&] { return ShowsAllCaptions(tmux, layout); }))
         << tmux.Capture();
-    const auto startFoot = PoleFoot(tmux);
+    const auto startFoot = ShownPoleFoot(tmux);
 
     // Tab down the column from the top slider; each to its left end and its right end.
     for (int32_t i = kSliderCount - 1; i >= 0; --i) {
@@ -103,7 +103,7 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
     PressUntil(
         tmux, "Space", [&] { return ShowsPaused(tmux, layout); }, "paused");
     const int32_t held = ShownFrame(tmux);
-    const auto pausedFoot = PoleFoot(tmux);
+    const auto pausedFoot = ShownPoleFoot(tmux);
     tmux.SendKeys("d");
     ExpectFootMoved(tmux, pausedFoot, kKeyDragCells, 0);
     EXPECT_EQ(ShownFrame(tmux), held) << tmux.Capture();
@@ -113,7 +113,7 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
         "resumed");
 
     // The ball by Shift and an arrow, the view by arrows.
-    const auto foot = PoleFoot(tmux);
+    const auto foot = ShownPoleFoot(tmux);
     tmux.SendKeys("S-Right");
     tmux.SendKeys("S-Up");
     ExpectFootMoved(tmux, foot, kKeyDragCells, -kKeyDragCells);

@@ -34,7 +34,7 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
         << tmux.Capture();
 
     // The ball from its cell six right and two up: the pole's foot goes with it.
-    const auto foot = PoleFoot(tmux);
+    const auto foot = ShownPoleFoot(tmux);
     tmux.SendBytes(MouseDrag(layout.ballStartColumn, layout.ballStartRow,
                              layout.ballStartColumn + 6, layout.ballStartRow - 2));
     ExpectFootMoved(tmux, foot, 6, -2);
@@ -79,13 +79,13 @@ TEST_F(TermflagSizes, AResizeDuringADragKeepsEverythingOnScreen) {
   const ScreenLayout layout = ScreenLayoutFor(large.width, large.height);
   const int32_t x = layout.ballStartColumn;
   const int32_t y = layout.ballStartRow;
-  const auto start = PoleFoot(tmux);
+  const auto start = ShownPoleFoot(tmux);
   tmux.SendBytes(MouseDrag(x, y, x + 10, y - 2, false));
   ExpectFootMoved(tmux, start, 10, -2);
 
   tmux.Resize(small.width, small.height);
   ExpectOnScreen(tmux, ReferenceFrame(small));
-  const auto onSmall = PoleFoot(tmux);
+  const auto onSmall = ShownPoleFoot(tmux);
   tmux.SendBytes(MouseReport(kMouseMotion, 50, 16) + MouseReport(kMouseMotion, 48, 17) +
                  MouseReport(kMouseMotion, 46, 17));
   ExpectFootMoved(tmux, onSmall, -4, 1);
@@ -93,7 +93,7 @@ TEST_F(TermflagSizes, AResizeDuringADragKeepsEverythingOnScreen) {
 
   tmux.Resize(large.width, large.height);
   ExpectOnScreen(tmux, ReferenceFrame(large));
-  const auto onLarge = PoleFoot(tmux);
+  const auto onLarge = ShownPoleFoot(tmux);
   tmux.SendBytes(MouseReport(kMouseMotion, 100, 36) + MouseReport(kMouseMotion, 98, 37) +
                  MouseReport(kMousePress, 98, 37, true));
   ExpectFootMoved(tmux, onLarge, -2, 1);
