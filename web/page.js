@@ -300,6 +300,9 @@
         return;
       }
       writeOutput();
+      // The keys go to the program from the start, as they would in a terminal, and not only
+      // after a click has given the terminal the keyboard.
+      term.focus();
       if (!testMode) {
         timer = window.setInterval(tick, program._termflag_frame_period());
       }

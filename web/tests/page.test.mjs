@@ -36,6 +36,38 @@ function poleCells(screen) {
   return cellsOf(screen, "o", kPoleForeground);
 }
 
+// The pole as the screen shows it: the columns of its cells, its top and its foot's rows, and the
+// ball's top row, which the pole stands on.
+function poleStanding(screen) {
+  const pole = poleCells(screen);
+  const ball = ballCells(screen);
+  return {
+    columns: [...new Set(pole.map(([x]) => x))],
+    top: Math.min(...pole.map(([, y]) => y)),
+    foot: Math.max(...pole.map(([, y]) => y)),
+    ballTop: Math.min(...ball.map(([, y]) => y)),
+  };
+}
+
+// Where the scene is scaled, its points land on cells rounded: the foot may stand a row off the
+// ball's top, and a move may come out a cell more or less.
+function near(a, b) {
+  return Math.abs(a - b) <= 1;
+}
+
+function upright(pole) {
+  return pole.columns.length === 1 && near(pole.foot, pole.ballTop);
+}
+
+// The pole stands on the ball's top; waits until the swinging cloth covers neither.
+function waitForUprightPole(page) {
+  return waitFor(
+    "the pole upright on the ball",
+    async () => poleStanding(await readScreen(page)),
+    upright,
+  );
+}
+
 const kDesktop = { viewport: { width: 1280, height: 900 } };
 const kPhone = {
   viewport: { width: 390, height: 844 },
@@ -227,24 +259,7 @@ for (const input of kInputs) {
     });
 
     test("on the ball moves the pole by as many cells", async () => {
-      // The pole stands on the ball's top; wait until the swinging cloth covers neither.
-      const standing = (screen) => {
-        const pole = poleCells(screen);
-        const ball = ballCells(screen);
-        return {
-          columns: [...new Set(pole.map(([x]) => x))],
-          foot: Math.max(...pole.map(([, y]) => y)),
-          ballTop: Math.min(...ball.map(([, y]) => y)),
-        };
-      };
-      // Where the scene is scaled, its points land on cells rounded: the foot may stand a row off
-      // the ball's top, and a move may come out a cell more or less.
-      const near = (a, b) => Math.abs(a - b) <= 1;
-      const before = await waitFor(
-        "the pole upright on the ball",
-        async () => standing(await readScreen(page)),
-        (pole) => pole.columns.length === 1 && near(pole.foot, pole.ballTop),
-      );
+      const before = await waitForUprightPole(page);
       const [dx, dy] = [9, -4];
       const centre = ballCentre(await readScreen(page));
       await input.drag(page, centre, [centre[0] + dx, centre[1] + dy]);
@@ -255,7 +270,7 @@ for (const input of kInputs) {
       };
       await waitFor(
         `the pole at ${JSON.stringify(moved)}, from ${JSON.stringify(before)}`,
-        async () => standing(await readScreen(page)),
+        async () => poleStanding(await readScreen(page)),
         (pole) =>
           pole.columns.length === 1 &&
           near(pole.columns[0], moved.columns[0]) &&
@@ -278,3 +293,220 @@ for (const input of kInputs) {
     });
   });
 }
+
+// The sliders' captions top to bottom, the order in which Tab visits them.
+const kCaptionsTopDown = [...kCaptions].reverse();
+
+// How far a key moves the ball, in cells: as far as a drag of that many cells on it would.
+const kKeyDragCells = 3;
+
+// The captions drawn black on bright white: the focused slider's, or none.
+function focusedCaptions(screen) {
+  return kCaptions.filter((caption) => {
+    const place = slider(screen, caption);
+    return (
+      place !== undefined &&
+      screen.foreground[place.captionRow][place.captionColumn] === 0 &&
+      screen.background[place.captionRow][place.captionColumn] === 15
+    );
+  });
+}
+
+function sliderValues(screen) {
+  return kCaptions.map((caption) => slider(screen, caption)?.value);
+}
+
+// The mark below the frame counter.
+function showsPaused(screen) {
+  const row = screen.text.findIndex((text) => /Frame: \d+/.test(text));
+  return row >= 0 && screen.text[row + 1]?.startsWith("paused", screen.text[row].indexOf("Frame:"));
+}
+
+// The help's box: its first line of keys inside the left border, and the top border above it.
+function showsHelp(screen) {
+  return screen.text.some((text, row) => {
+    const column = text.indexOf("| Tab, Shift+Tab");
+    return column >= 0 && row > 0 && screen.text[row - 1].startsWith("+-", column);
+  });
+}
+
+function passesRun(page) {
+  return page.evaluate(() => window.termflagPage.stats.ticks);
+}
+
+// Presses a key on the page (which has given its terminal the keyboard) and waits until the screen
+// shows what it did; returns that screen.
+async function pressUntil(page, key, what, shown) {
+  await page.keyboard.press(key);
+  return waitFor(`${key}: ${what}`, () => readScreen(page), shown);
+}
+
+// Presses keys one after another, then waits until the pole stands as accept takes it.
+async function pressUntilPole(page, keys, what, accept) {
+  for (const key of keys) {
+    await page.keyboard.press(key);
+  }
+  return waitFor(
+    `${keys.join(" ")}: ${what}`,
+    async () => poleStanding(await readScreen(page)),
+    accept,
+  );
+}
+
+describe("the keys, pressed on the page", () => {
+  let context;
+  let page;
+
+  beforeEach(async () => {
+    context = await browser.newContext(kDesktop);
+    page = await openPage(context, server.url);
+    await waitFor(
+      "every slider in view",
+      () => readScreen(page),
+      (screen) => kCaptions.every((caption) => slider(screen, caption)),
+    );
+  });
+
+  afterEach(async () => {
+    // Tab, Space, Home, End and the arrows neither scrolled the page nor took the keyboard from
+    // the terminal.
+    const view = await page.evaluate(() => ({
+      scroll: [window.scrollX, window.scrollY],
+      terminalFocused: document.activeElement === window.termflagPage.term.textarea,
+    }));
+    assert.deepEqual(view, { scroll: [0, 0], terminalFocused: true });
+    assert.deepEqual(page.errors, []);
+    await context.close();
+  });
+
+  test("Tab and Shift+Tab take the focus through the sliders top to bottom and back to none; Esc leaves it", async () => {
+    for (const caption of [...kCaptionsTopDown, undefined]) {
+      const expected = caption ? [caption] : [];
+      await pressUntil(page, "Tab", `focus on ${expected}`, (screen) =>
+        focusedCaptions(screen).join() === expected.join());
+    }
+    for (const caption of [...kCaptions, undefined]) {
+      const expected = caption ? [caption] : [];
+      await pressUntil(page, "Shift+Tab", `focus on ${expected}`, (screen) =>
+        focusedCaptions(screen).join() === expected.join());
+    }
+    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
+      focusedCaptions(screen).join() === "Turbulence");
+    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
+  });
+
+  test("Home, End, Left, Right, h and l move the focused handle; without a focus Left and Right turn the view", async () => {
+    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
+      focusedCaptions(screen).join() === "Turbulence");
+    const turbulence = (screen) => slider(screen, "Turbulence");
+    const atEnd = turbulence(
+      await pressUntil(page, "End", "Turbulence: 20", (screen) => turbulence(screen)?.value === 20));
+    assert.equal(atEnd.handle, atEnd.last, JSON.stringify(atEnd));
+    const atStart = turbulence(
+      await pressUntil(page, "Home", "Turbulence: 0", (screen) => turbulence(screen)?.value === 0));
+    assert.equal(atStart.handle, atStart.first, JSON.stringify(atStart));
+    // A cell at a time, either way.
+    for (const [key, cells] of [["ArrowRight", 1], ["l", 2], ["ArrowLeft", 1], ["h", 0]]) {
+      await pressUntil(page, key, `the handle ${cells} cells from the left end`, (screen) =>
+        turbulence(screen)?.handle === atStart.first + cells);
+    }
+
+    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
+    const values = sliderValues(await readScreen(page));
+    const start = await waitForUprightPole(page);
+    // Turned about the axis that points at the viewer, the pole leans across columns; turned as
+    // far back, it stands upright again.
+    await pressUntilPole(page, ["ArrowLeft", "ArrowLeft"], "the pole leaning", (pole) =>
+      pole.columns.length >= 3);
+    await pressUntilPole(page, ["ArrowRight", "ArrowRight"], "the pole upright", (pole) =>
+      upright(pole) && near(pole.columns[0], start.columns[0]));
+    assert.deepEqual(sliderValues(await readScreen(page)), values);
+  });
+
+  test("Up and Down turn the view about the horizontal axis", async () => {
+    const start = await waitForUprightPole(page);
+    // Tipped towards the viewer or away, the pole is drawn shorter, its top lower down; turned as
+    // far back, its top is where it was.
+    await pressUntilPole(page, ["ArrowUp", "ArrowUp", "ArrowUp"], "the pole shorter", (pole) =>
+      pole.columns.length === 1 && pole.top >= start.top + 4);
+    await pressUntilPole(page, ["ArrowDown", "ArrowDown", "ArrowDown"], "the pole as tall again",
+      (pole) => upright(pole) && near(pole.top, start.top));
+  });
+
+  test("Shift+arrows and w, a, s and d move the ball, and the pole on it, a few cells", async () => {
+    const d = kKeyDragCells;
+    const moves = [
+      ["Shift+ArrowRight", d, 0], ["Shift+ArrowUp", 0, -d], ["Shift+ArrowLeft", -d, 0],
+      ["Shift+ArrowDown", 0, d], ["d", d, 0], ["w", 0, -d], ["a", -d, 0], ["s", 0, d],
+    ];
+    let pole = await waitForUprightPole(page);
+    for (const [key, dx, dy] of moves) {
+      const column = pole.columns[0] + dx;
+      const foot = pole.foot + dy;
+      pole = await pressUntilPole(page, [key], `the pole at column ${column}, foot ${foot}`,
+        (shown) => upright(shown) && near(shown.columns[0], column) && near(shown.foot, foot));
+    }
+  });
+
+  test("Space pauses the cloth: the counter stops, marked paused, while the view still turns; Space again and it counts on", async () => {
+    const held = frameNumber(await pressUntil(page, "Space", "the paused mark", showsPaused));
+    const passes = await passesRun(page);
+    await pressUntilPole(page, ["ArrowLeft", "ArrowLeft"], "the pole leaning", (pole) =>
+      pole.columns.length >= 3);
+    await waitFor("ten passes more", () => passesRun(page), (ticks) => ticks >= passes + 10);
+    const paused = await readScreen(page);
+    assert.equal(frameNumber(paused), held);
+    assert.ok(showsPaused(paused), paused.text.join("\n"));
+    await pressUntil(page, "Space", `the counter past ${held}, unmarked`, (screen) =>
+      frameNumber(screen) > held && !showsPaused(screen));
+  });
+
+  test("? and F1 show the help over the picture; ?, F1 and Esc hide it", async () => {
+    for (const [show, hide] of [["?", "?"], ["F1", "F1"], ["?", "Escape"], ["F1", "?"]]) {
+      await pressUntil(page, show, "the help", showsHelp);
+      await pressUntil(page, hide, "no help", (screen) => !showsHelp(screen));
+    }
+  });
+
+  test("Ctrl+L repaints the whole screen after something else wrote over it", async () => {
+    const banner = (await readScreen(page)).text[0];
+    await page.evaluate(() => window.termflagPage.term.write("\x1b[0m\x1b[2J\x1b[Hwritten over"));
+    // Only cells that change are drawn again, so the banner stays written over.
+    const passes = await passesRun(page);
+    await waitFor("ten passes more", () => passesRun(page), (ticks) => ticks >= passes + 10);
+    assert.ok((await readScreen(page)).text[0].startsWith("written over"));
+    await pressUntil(page, "Control+l", "the whole screen again", (screen) =>
+      screen.text[0] === banner && kCaptions.every((caption) => slider(screen, caption)));
+  });
+
+  test("r puts the sliders, the ball and the view back as they started", async () => {
+    const start = sliderValues(await readScreen(page));
+    const startPole = await waitForUprightPole(page);
+    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
+      focusedCaptions(screen).join() === "Turbulence");
+    await pressUntil(page, "End", "Turbulence: 20", (screen) =>
+      slider(screen, "Turbulence")?.value === 20);
+    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
+    await pressUntilPole(page, ["Shift+ArrowRight", "Shift+ArrowRight", "ArrowLeft", "ArrowLeft"],
+      "the pole moved and leaning", (pole) => pole.columns.length >= 3);
+    await page.keyboard.press("r");
+    await waitFor(
+      `the sliders at ${start} and the pole upright at column ${startPole.columns[0]}`,
+      async () => {
+        const screen = await readScreen(page);
+        return { values: sliderValues(screen), pole: poleStanding(screen) };
+      },
+      ({ values, pole }) =>
+        values.join() === start.join() && upright(pole) && pole.columns[0] === startPole.columns[0],
+    );
+  });
+
+  test("q ends the run, and the page says so", async () => {
+    await page.keyboard.press("q");
+    await waitFor("the run to end", () => page.evaluate(() => window.termflagPage.running()),
+      (running) => running === false);
+    const report = page.locator("#report");
+    assert.ok(await report.isVisible());
+    assert.match(await report.textContent(), /^termflag has ended: q was pressed/);
+  });
+});

@@ -209,8 +209,8 @@ export function cellsOf(screen, ch, foreground) {
   return cells;
 }
 
-// The slider with that caption as the screen shows it (0-based cells): its caption's row and
-// value, and its track's row, first and last handle columns, and where the handle stands. The
+// The slider with that caption as the screen shows it (0-based cells): its caption's row, column
+// and value, and its track's row, first and last handle columns, and where the handle stands. The
 // track is the first one after the caption, on its row or the next.
 export function slider(screen, caption) {
   const pattern = new RegExp(`${caption}: (\\d+)`);
@@ -226,6 +226,7 @@ export function slider(screen, caption) {
     if (close > open + 1) {
       return {
         captionRow,
+        captionColumn,
         value: Number(pattern.exec(screen.text[captionRow])[1]),
         trackRow: row,
         first: open + 1,
