@@ -1,9 +1,9 @@
 // The page around termflag's WebAssembly build: an xterm.js terminal is the console. Every tick of
 // a timer of the program's frame period hands the program the input that waited since the last
-// tick (the terminal's mouse reports; touch drags turned into the same reports), runs one pass and
-// writes the bytes it presented to the terminal. With ?test in the address there is no timer: a test
-// calls termflagPage.tick() and termflagPage.input() itself, so that it knows which pass reads
-// which input.
+// tick (the terminal's keys and mouse reports; touch drags turned into the same reports), runs one
+// pass and writes the bytes it presented to the terminal. With ?test in the address there is no
+// timer: a test calls termflagPage.tick() and termflagPage.input() itself, so that it knows which
+// pass reads which input.
 "use strict";
 
 (() => {

@@ -1,5 +1,5 @@
 // The page in Chromium, paced by its own timer: it starts and runs, it fits the window, and mouse
-// and touch drags do what they do in a terminal.
+// and touch drags and the keys do what they do in a terminal.
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
@@ -341,6 +341,13 @@ async function pressUntil(page, key, what, shown) {
   return waitFor(`${key}: ${what}`, () => readScreen(page), shown);
 }
 
+// Presses a key and waits until the focus is on the slider with that caption, or on none.
+function pressUntilFocus(page, key, caption) {
+  const expected = caption === undefined ? "" : caption;
+  return pressUntil(page, key, `focus on ${expected || "none"}`, (screen) =>
+    focusedCaptions(screen).join() === expected);
+}
+
 // Presses keys one after another, then waits until the pole stands as accept takes it.
 async function pressUntilPole(page, keys, what, accept) {
   for (const key of keys) {
@@ -365,39 +372,43 @@ describe("the keys, pressed on the page", () => {
       () => readScreen(page),
       (screen) => kCaptions.every((caption) => slider(screen, caption)),
     );
+    await page.evaluate(() => {
+      window.keysPressed = [];
+      window.addEventListener("keydown", (event) => window.keysPressed.push(event), true);
+    });
   });
 
   afterEach(async () => {
-    // Tab, Space, Home, End and the arrows neither scrolled the page nor took the keyboard from
-    // the terminal.
+    // Every key was the terminal's alone, and the keyboard is still the terminal's. A character
+    // is typed into the terminal's hidden text area, which is all the browser does with it; of
+    // any other key the browser's own use (F1's help, Ctrl+L's address bar, Tab's next element,
+    // Home's scroll) is cancelled.
     const view = await page.evaluate(() => ({
+      browserKept: window.keysPressed
+        .filter((event) => (event.key.length > 1 || event.ctrlKey) &&
+          !["Shift", "Control"].includes(event.key) && !event.defaultPrevented)
+        .map((event) => event.key),
       scroll: [window.scrollX, window.scrollY],
       terminalFocused: document.activeElement === window.termflagPage.term.textarea,
     }));
-    assert.deepEqual(view, { scroll: [0, 0], terminalFocused: true });
+    assert.deepEqual(view, { browserKept: [], scroll: [0, 0], terminalFocused: true });
     assert.deepEqual(page.errors, []);
     await context.close();
   });
 
   test("Tab and Shift+Tab take the focus through the sliders top to bottom and back to none; Esc leaves it", async () => {
     for (const caption of [...kCaptionsTopDown, undefined]) {
-      const expected = caption ? [caption] : [];
-      await pressUntil(page, "Tab", `focus on ${expected}`, (screen) =>
-        focusedCaptions(screen).join() === expected.join());
+      await pressUntilFocus(page, "Tab", caption);
     }
     for (const caption of [...kCaptions, undefined]) {
-      const expected = caption ? [caption] : [];
-      await pressUntil(page, "Shift+Tab", `focus on ${expected}`, (screen) =>
-        focusedCaptions(screen).join() === expected.join());
+      await pressUntilFocus(page, "Shift+Tab", caption);
     }
-    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
-      focusedCaptions(screen).join() === "Turbulence");
-    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
+    await pressUntilFocus(page, "Tab", "Turbulence");
+    await pressUntilFocus(page, "Escape", undefined);
   });
 
   test("Home, End, Left, Right, h and l move the focused handle; without a focus Left and Right turn the view", async () => {
-    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
-      focusedCaptions(screen).join() === "Turbulence");
+    await pressUntilFocus(page, "Tab", "Turbulence");
     const turbulence = (screen) => slider(screen, "Turbulence");
     const atEnd = turbulence(
       await pressUntil(page, "End", "Turbulence: 20", (screen) => turbulence(screen)?.value === 20));
@@ -411,7 +422,7 @@ describe("the keys, pressed on the page", () => {
         turbulence(screen)?.handle === atStart.first + cells);
     }
 
-    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
+    await pressUntilFocus(page, "Escape", undefined);
     const values = sliderValues(await readScreen(page));
     const start = await waitForUprightPole(page);
     // Turned about the axis that points at the viewer, the pole leans across columns; turned as
@@ -424,13 +435,13 @@ describe("the keys, pressed on the page", () => {
   });
 
   test("Up and Down turn the view about the horizontal axis", async () => {
-    const start = await waitForUprightPole(page);
-    // Tipped towards the viewer or away, the pole is drawn shorter, its top lower down; turned as
-    // far back, its top is where it was.
-    await pressUntilPole(page, ["ArrowUp", "ArrowUp", "ArrowUp"], "the pole shorter", (pole) =>
-      pole.columns.length === 1 && pole.top >= start.top + 4);
-    await pressUntilPole(page, ["ArrowDown", "ArrowDown", "ArrowDown"], "the pole as tall again",
-      (pole) => upright(pole) && near(pole.top, start.top));
+    await waitForUprightPole(page);
+    // The scene turns about the ball's centre: tipped towards the viewer or away, the pole's foot
+    // is drawn lower than the ball's outline's top. Turned as far back, it stands on it again.
+    await pressUntilPole(page, ["ArrowUp", "ArrowUp", "ArrowUp"], "the pole tipped", (pole) =>
+      pole.columns.length === 1 && pole.foot >= pole.ballTop + 3);
+    await pressUntilPole(page, ["ArrowDown", "ArrowDown", "ArrowDown"], "the pole upright",
+      upright);
   });
 
   test("Shift+arrows and w, a, s and d move the ball, and the pole on it, a few cells", async () => {
@@ -479,25 +490,30 @@ describe("the keys, pressed on the page", () => {
       screen.text[0] === banner && kCaptions.every((caption) => slider(screen, caption)));
   });
 
-  test("r puts the sliders, the ball and the view back as they started", async () => {
+  test("r puts the sliders, the ball and the view back as they started, with no focus", async () => {
     const start = sliderValues(await readScreen(page));
     const startPole = await waitForUprightPole(page);
-    await pressUntil(page, "Tab", "focus on Turbulence", (screen) =>
-      focusedCaptions(screen).join() === "Turbulence");
-    await pressUntil(page, "End", "Turbulence: 20", (screen) =>
-      slider(screen, "Turbulence")?.value === 20);
-    await pressUntil(page, "Escape", "no focus", (screen) => focusedCaptions(screen).length === 0);
     await pressUntilPole(page, ["Shift+ArrowRight", "Shift+ArrowRight", "ArrowLeft", "ArrowLeft"],
       "the pole moved and leaning", (pole) => pole.columns.length >= 3);
+    await pressUntilFocus(page, "Tab", "Turbulence");
+    await pressUntil(page, "End", "Turbulence: 20", (screen) =>
+      slider(screen, "Turbulence")?.value === 20);
     await page.keyboard.press("r");
     await waitFor(
-      `the sliders at ${start} and the pole upright at column ${startPole.columns[0]}`,
+      `the sliders at ${start}, no focus, the pole upright at column ${startPole.columns[0]}`,
       async () => {
         const screen = await readScreen(page);
-        return { values: sliderValues(screen), pole: poleStanding(screen) };
+        return {
+          values: sliderValues(screen),
+          focused: focusedCaptions(screen),
+          pole: poleStanding(screen),
+        };
       },
-      ({ values, pole }) =>
-        values.join() === start.join() && upright(pole) && pole.columns[0] === startPole.columns[0],
+      ({ values, focused, pole }) =>
+        values.join() === start.join() &&
+        focused.length === 0 &&
+        upright(pole) &&
+        pole.columns[0] === startPole.columns[0],
     );
   });
 
