@@ -39,11 +39,11 @@ constexpr OverlayText kFullTexts[] = {
      "              Click and drag away from the ball to rotate it. "},
 };
 // Where rows are short: the banner's first line and the instructions in one line, which fits the
-// smallest grid's width.
+// smallest grid's width and says where the keys are told.
 constexpr OverlayText kShortTexts[] = {
     {0, 0, OverlayText::Kind::kBanner, "3D Graphics and physics engine rendered to text console."},
     {1, 1, OverlayText::Kind::kInstructions,
-     "Drag a slider to set it, the ball to move it, anywhere else to turn the view."},
+     "Drag a slider to set it, the ball to move it, elsewhere to turn. ? for keys."},
 };
 // The full form's seven rows and a blank row after them must lie above the scene. The short form's
 // two rows always do: on the smallest grid the scene's top is row 12 - 18 * 0.4 = 4.8.
