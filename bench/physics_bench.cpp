@@ -1,16 +1,21 @@
 // Cost of one physics sub-step as the cloth grows: the flag's 6 x 4, a 20 x 15 and a 40 x 40 grid,
 // each with all its springs (the larger worlds are made with room for them). The figure to watch
 // is the time per particle per sub-step, which should stay roughly flat from the 24-particle flag
-// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0.
+// to the 1600-particle grid; and the heap allocations per sub-step, which must be 0. Each grid is
+// stepped with the form of the sub-step a world takes by itself, the fastest this processor runs
+// (its label names it), and where that is not the portable form, with the portable form beside it
+// (the names ending in /portable), so that the two stand side by side in one run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <string>
 
 #include "allocation_counter.h"
 #include "app/create_flag.h"
 #include "app/scene.h"
 #include "math3d/vector4.h"
 #include "physics/physics_world.h"
+#include "physics/sub_step_form.h"
 #include "physics/turbulence_noise.h"
 
 namespace termflag {
@@ -33,6 +38,7 @@ void SetTurbulenceAngles(PhysicsWorld& world) {
 }
 
 void RunSteps(benchmark::State& state, PhysicsWorld& world) {
+  state.SetLabel(world.Form().name);
   SetTurbulenceAngles(world);
   const int64_t allocationsBefore = AllocationCount();
   for (auto _ : state) {
@@ -61,9 +67,26 @@ void BM_Step(benchmark::State& state) {
   RunSteps(state, world);
 }
 
+template <int32_t columns, int32_t rows>
+void BM_StepPortable(benchmark::State& state) {
+  PhysicsWorld world = Grid(columns, rows);
+  world.SetForm(kPortableSubStep);
+  RunSteps(state, world);
+}
+
 BENCHMARK(BM_Step<6, 4>)->Name("BM_StepFlag6x4");
 BENCHMARK(BM_Step<20, 15>)->Name("BM_StepGrid20x15");
 BENCHMARK(BM_Step<40, 40>)->Name("BM_StepGrid40x40");
+
+const bool kPortableRegistered = [] {
+  if (std::string(FastestSubStepForm().name) == kPortableSubStep.name) {
+    return false;
+  }
+  benchmark::RegisterBenchmark("BM_StepFlag6x4/portable", BM_StepPortable<6, 4>);
+  benchmark::RegisterBenchmark("BM_StepGrid20x15/portable", BM_StepPortable<20, 15>);
+  benchmark::RegisterBenchmark("BM_StepGrid40x40/portable", BM_StepPortable<40, 40>);
+  return true;
+}();
 
 }  // namespace
 

@@ -89,61 +89,18 @@ void PhysicsWorld::SetTurbulenceAngle(int32_t index, double angle) {
   gust.vector = GustOf(gust.direction);
 }
 
-void PhysicsWorld::EvaluateDerivatives() {
-  EvaluateDerivativesOf(particles);
+SubStepArrays PhysicsWorld::Arrays() {
+  return SubStepArrays{particles.data(), halfStep.data(), gusts.data(), particles.size(),
+                       springs.data(),   springs.size(),  drag,         wind,
+                       gravity};
 }
 
-void PhysicsWorld::EvaluateDerivativesOf(std::vector<Particle>& state) {
-  // A particle's acceleration is
-  //   (sum of its spring forces + drag (wind + gust - velocity)) / mass + gravity:
-  // drag pulls it towards the velocity of the air, which is the wind plus its own gust, and gravity
-  // is an acceleration, the same for every mass. The force is summed in the order -drag velocity,
-  // the springs in their order, drag (wind + gust). The settings are read once into locals: stores
-  // to the particles' doubles could, for all the compiler knows, change them.
-  const double dragCoefficient = drag;
-  const Vector4 windVelocity = wind;
-  const Vector4 gravityAcceleration = gravity;
-  for (Particle& particle : state) {
-    particle.force = zeroVector;
-    particle.force.SubtractInPlace(particle.velocity.Scale(dragCoefficient));
-  }
-  for (const Spring& spring : springs) {
-    spring.ApplyForce(state[static_cast<size_t>(spring.particleA)],
-                      state[static_cast<size_t>(spring.particleB)]);
-  }
-  for (size_t i = 0; i < state.size(); ++i) {
-    Particle& particle = state[i];
-    particle.force.AddInPlace(windVelocity.Add(gusts[i].vector).Scale(dragCoefficient));
-    particle.ComputeRates();
-    particle.acceleration.AddInPlace(gravityAcceleration);
-  }
+void PhysicsWorld::EvaluateDerivatives() {
+  form.evaluateDerivatives(Arrays());
 }
 
 void PhysicsWorld::Step(double dt) {
-  // The midpoint method for the state y = (position, velocity), whose rate is
-  // f(y) = (velocity, acceleration):
-  //   k1 = f(y)                  the rates at the start, written into the world's particles;
-  //   k2 = f(y + k1 dt / 2)      the rates at the midpoint, from the copy in halfStep;
-  //   y  = y + k2 dt             a step of the whole dt with the midpoint's rates.
-  // The error of a step is O(dt^3); with a constant acceleration a it is exact:
-  // p + (u + a dt / 2) dt = p + u dt + a dt^2 / 2.
-  EvaluateDerivatives();
-  for (size_t i = 0; i < particles.size(); ++i) {
-    // An evaluation reads a particle's mass, position and velocity (its gust is the world's) and
-    // rewrites the rest, so those three are all that the midpoint state takes from the start.
-    const Particle& start = particles[i];
-    Particle& half = halfStep[i];
-    half.mass = start.mass;
-    half.position = start.position;
-    half.position.AddInPlace(start.positionRate.Scale(dt).Divide(2.0));
-    half.velocity = start.velocity;
-    half.velocity.AddInPlace(start.acceleration.Scale(dt).Divide(2.0));
-  }
-  EvaluateDerivativesOf(halfStep);
-  for (size_t i = 0; i < particles.size(); ++i) {
-    particles[i].position.AddInPlace(halfStep[i].positionRate.Scale(dt));
-    particles[i].velocity.AddInPlace(halfStep[i].acceleration.Scale(dt));
-  }
+  form.step(Arrays(), dt);
 }
 
 }  // namespace termflag

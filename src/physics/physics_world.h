@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "math3d/vector4.h"
+#include "physics/gust.h"
 #include "physics/particle.h"
 #include "physics/spring.h"
+#include "physics/sub_step_form.h"
 
 namespace termflag {
 
@@ -70,20 +72,16 @@ class PhysicsWorld {
   void EvaluateDerivatives();
   // Advances the world by dt with the midpoint method.
   void Step(double dt);
+  // The form of the arithmetic that EvaluateDerivatives and Step use, one of SubStepForms(): for a
+  // new world the fastest. Every form gives the same bits; a copy keeps its original's.
+  const SubStepForm& Form() const { return form; }
+  void SetForm(const SubStepForm& newForm) { form = newForm; }
 
  private:
-  // A particle's turbulence angle, the direction (cos angle, sin(angle + 0.3), sin angle) that it
-  // gives, and the gust, turbulence times the direction.
-  struct Gust {
-    double angle;
-    Vector4 direction;
-    Vector4 vector;
-  };
-
   // The gust of direction at the world's turbulence.
   Vector4 GustOf(const Vector4& direction) const;
-  // Evaluates state, a copy of the particles or they themselves, with the gusts of the particles.
-  void EvaluateDerivativesOf(std::vector<Particle>& state);
+  // The world's arrays and settings as they are now, for its form.
+  SubStepArrays Arrays();
   // Takes the whole capacity at once, so that appending to the arrays below can never fail half
   // way, nor move them later.
   void ReserveCapacity();
@@ -91,6 +89,7 @@ class PhysicsWorld {
   int32_t maxParticles;
   int32_t maxSprings;
   double turbulence = 0.0;
+  SubStepForm form = FastestSubStepForm();
   // particles, halfStep and gusts always have one element per particle.
   std::vector<Particle> particles;
   // Step's scratch: the particles at the midpoint of the step.

@@ -1,8 +1,9 @@
-// A world's steps depend on its values alone, and give the bits that were pinned for them: for
-// ordinary cloths and for the states that arithmetic rarely meets (coinciding ends, a spring from
-// a particle to itself, signed zeros, infinities, NaNs, a subnormal). IEEE arithmetic in a fixed
-// order rounds alike on every processor; only the sign and payload of a NaN are the processor's,
-// so a NaN equals any other NaN here and nothing else.
+// A world's steps depend on its values alone, and give the bits that were pinned for them, with
+// every form of the sub-step that this processor runs: for ordinary cloths and for the states that
+// arithmetic rarely meets (coinciding ends, a spring from a particle to itself, signed zeros,
+// infinities, NaNs, a subnormal). IEEE arithmetic in a fixed order rounds alike on every processor
+// and at every width; only the sign and payload of a NaN are the processor's, so a NaN equals any
+// other NaN here and nothing else.
 //
 // The worlds are drawn from std::mt19937, whose sequence the standard fixes, mapped to doubles by
 // hand rather than by the standard distributions, which each library implements its own way, and
@@ -21,6 +22,8 @@
 #include <vector>
 
 #include "physics/physics_world.h"
+#include "physics/sub_step_form.h"
+#include "tests/support/sub_step_form_param.h"
 
 namespace termflag {
 
@@ -253,12 +256,17 @@ std::string Hex(uint64_t value) {
 
 }  // namespace
 
-// The copy holds only the room it uses, the original all it was made with: neither that nor
-// anything else but their values may tell their steps apart.
-TEST(PhysicsWorldDeterminismTest, ACopyStepsToTheBitsOfItsOriginal) {
+class PhysicsWorldDeterminismTest : public testing::TestWithParam<SubStepForm> {};
+
+// The copy holds only the room it uses, the original all it was made with, and the copy steps with
+// the portable form, the original with the form under test: neither that nor anything else but
+// their values may tell their steps apart.
+TEST_P(PhysicsWorldDeterminismTest, APortableCopyStepsToTheBitsOfItsOriginal) {
   for (Case& c : Cases()) {
     SCOPED_TRACE(c.name);
+    c.world.SetForm(GetParam());
     PhysicsWorld copy = c.world;
+    copy.SetForm(kPortableSubStep);
     for (int32_t step = 0; step < kSteps; ++step) {
       DriveStep(c.world, step);
       DriveStep(copy, step);
@@ -267,8 +275,9 @@ TEST(PhysicsWorldDeterminismTest, ACopyStepsToTheBitsOfItsOriginal) {
   }
 }
 
-TEST(PhysicsWorldDeterminismTest, EachWorldStepsToItsPinnedBits) {
+TEST_P(PhysicsWorldDeterminismTest, EachWorldStepsToItsPinnedBits) {
   for (Case& c : Cases()) {
+    c.world.SetForm(GetParam());
     Digest digest;
     for (int32_t step = 0; step < kSteps; ++step) {
       DriveStep(c.world, step);
@@ -277,5 +286,8 @@ TEST(PhysicsWorldDeterminismTest, EachWorldStepsToItsPinnedBits) {
     EXPECT_EQ(Hex(digest.Value()), Hex(c.digest)) << c.name;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, PhysicsWorldDeterminismTest, testing::ValuesIn(SubStepForms()),
+                         SubStepFormName);
 
 }  // namespace termflag
