@@ -8,6 +8,8 @@
 
 namespace termflag {
 
+// Declared here and in sub_step_form.cpp alone, which offers it only where the processor runs it.
+extern const SubStepForm kAvx2SubStep;
 const SubStepForm kAvx2SubStep{"avx2", &EvaluateDerivatives, &Step};
 
 }  // namespace termflag

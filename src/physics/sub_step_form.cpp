@@ -4,12 +4,17 @@
 
 namespace termflag {
 
+#if TERMFLAG_AVX2_SUB_STEP
+// sub_step_avx2.cpp's form, named nowhere else.
+extern const SubStepForm kAvx2SubStep;
+#endif
+
 namespace {
 
 std::vector<SubStepForm> FormsThisProcessorRuns() {
   std::vector<SubStepForm> forms{kPortableSubStep};
 #if TERMFLAG_AVX2_SUB_STEP
-  // Also false where the operating system does not keep the AVX registers across a switch.
+  // False also where the operating system does not save the AVX registers for each thread.
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2")) {
     forms.push_back(kAvx2SubStep);

@@ -43,9 +43,8 @@ const std::vector<SubStepForm>& SubStepForms();
 // The last of SubStepForms(): the one a new world steps with.
 const SubStepForm& FastestSubStepForm();
 
-// The forms, each defined by its own file (sub_step_portable.cpp, sub_step_avx2.cpp); only
-// SubStepForms() knows whether this build has the AVX2 one and this processor runs it.
+// The form every build has and every processor runs (sub_step_portable.cpp). The AVX2 form is not
+// named here: only SubStepForms() hands it out, where the processor runs it.
 extern const SubStepForm kPortableSubStep;
-extern const SubStepForm kAvx2SubStep;
 
 }  // namespace termflag
