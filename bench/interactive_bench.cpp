@@ -34,7 +34,6 @@ extern char** environ;
 
 namespace termflag {
 
-
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -51,7 +50,7 @@ struct Press {
 };
 
 std::vector<Press> Presses(const SliderPlace& place) {
-  const SliderSpec& wind = kSliderSpecs[kWindSlider];
+  const SliderDefinition& wind = kSliderDefinitions[kWindSlider];
   const std::string label = std::string(wind.caption) + ": ";
   return {{place.HandleFirst(), label + std::to_string(wind.minValue)},
           {place.HandleLast(), label + std::to_string(wind.maxValue)}};

@@ -7,11 +7,11 @@ namespace termflag {
 namespace {
 
 SliderWidget MakeSlider(SliderIndex index, const ScreenLayout& layout) {
-  const SliderSpec& spec = kSliderSpecs[index];
+  const SliderDefinition& definition = kSliderDefinitions[index];
   const SliderPlace& place = layout.sliders[index];
-  SliderWidget slider(place.column, place.captionRow, kSliderWidth, kSliderHeight, spec.caption,
-                      spec.minValue, spec.maxValue);
-  slider.SetValue(spec.startValue);
+  SliderWidget slider(place.column, place.captionRow, kSliderWidth, kSliderHeight,
+                      definition.caption, definition.minValue, definition.maxValue);
+  slider.SetValue(definition.startValue);
   return slider;
 }
 
@@ -44,7 +44,7 @@ void ControlPanel::Place(const ScreenLayout& layout) {
 
 void ControlPanel::Reset() {
   for (int32_t i = 0; i < kSliderCount; ++i) {
-    sliders[i].SetValue(kSliderSpecs[i].startValue);
+    sliders[i].SetValue(kSliderDefinitions[i].startValue);
   }
   LeaveFocus();
   rotateArea.TakeMoves();
@@ -77,8 +77,8 @@ void ControlPanel::MoveFocusedHandle(int32_t cells) {
 // A range's ends put the handle on the track's ends.
 void ControlPanel::MoveFocusedHandleToEnd(int32_t direction) {
   if (focused != kNoFocus) {
-    const SliderSpec& spec = kSliderSpecs[focused];
-    sliders[focused].SetValue(direction < 0 ? spec.minValue : spec.maxValue);
+    const SliderDefinition& definition = kSliderDefinitions[focused];
+    sliders[focused].SetValue(direction < 0 ? definition.minValue : definition.maxValue);
   }
 }
 

@@ -32,7 +32,7 @@ enum SliderIndex : int32_t {
 };
 
 // What a slider sets, the same at every size.
-struct SliderSpec {
+struct SliderDefinition {
   const char* caption;
   int32_t minValue;
   int32_t maxValue;
@@ -40,7 +40,7 @@ struct SliderSpec {
 };
 
 // clang-format off
-constexpr SliderSpec kSliderSpecs[kSliderCount] = {
+constexpr SliderDefinition kSliderDefinitions[kSliderCount] = {
     // caption          range      start
     {"Wind",            0, 100,    30},
     {"Gravity",         0, 2000,   800},

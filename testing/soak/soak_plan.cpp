@@ -25,8 +25,8 @@ constexpr int32_t kCoordinateMax = 32767;
 void FindSliders(const ScreenLayout& layout, SoakSlider (&sliders)[kSoakSliderCount]) {
   const ControlPanel panel(layout);
   for (int32_t i = 0; i < kSoakSliderCount; ++i) {
-    const SliderSpec& spec = kSliderSpecs[i];
-    sliders[i] = {spec.caption, layout.sliders[i], spec.minValue, spec.maxValue,
+    const SliderDefinition& definition = kSliderDefinitions[i];
+    sliders[i] = {definition.caption, layout.sliders[i], definition.minValue, definition.maxValue,
                   panel.Slider(static_cast<SliderIndex>(i)).HandleX()};
   }
 }

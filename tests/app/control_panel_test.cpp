@@ -41,7 +41,7 @@ TEST_F(ControlPanelTest, RegistersTheAreasThenTheSlidersFromTheBottomUp) {
   for (int32_t i = 0; i < kSliderCount; ++i) {
     const SliderWidget& slider = panel.Slider(static_cast<SliderIndex>(i));
     EXPECT_EQ(widgets.WidgetAtIndex(2 + i), &slider) << i;
-    EXPECT_EQ(slider.Label(), kSliderSpecs[i].caption);
+    EXPECT_EQ(slider.Label(), kSliderDefinitions[i].caption);
     EXPECT_EQ(slider.X(), kSliderColumn);
     EXPECT_EQ(slider.Width(), kSliderWidth);
     if (i > 0) {
@@ -262,10 +262,10 @@ TEST_F(ControlPanelTest, TheKeysMoveOnlyTheFocusedHandle) {
     panel.MoveFocusedHandle(-2);
     EXPECT_EQ(slider.HandleX(), handle - 1) << slider.Label();
     panel.MoveFocusedHandleToEnd(-1);
-    EXPECT_EQ(slider.Value(), kSliderSpecs[i].minValue) << slider.Label();
+    EXPECT_EQ(slider.Value(), kSliderDefinitions[i].minValue) << slider.Label();
     EXPECT_EQ(slider.HandleX(), kLayout.sliders[i].HandleFirst()) << slider.Label();
     panel.MoveFocusedHandleToEnd(1);
-    EXPECT_EQ(slider.Value(), kSliderSpecs[i].maxValue) << slider.Label();
+    EXPECT_EQ(slider.Value(), kSliderDefinitions[i].maxValue) << slider.Label();
     EXPECT_EQ(slider.HandleX(), kLayout.sliders[i].HandleLast()) << slider.Label();
   }
 }

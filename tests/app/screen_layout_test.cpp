@@ -67,7 +67,7 @@ Box BallReach(const ScreenLayout& layout) {
 std::string Fault(const ScreenLayout& layout) {
   std::vector<std::pair<std::string, Box>> widgets;
   for (int32_t i = 0; i < kSliderCount; ++i) {
-    widgets.push_back({kSliderSpecs[i].caption, SliderHit(layout.sliders[i])});
+    widgets.push_back({kSliderDefinitions[i].caption, SliderHit(layout.sliders[i])});
   }
   widgets.push_back({"the counter", Counter(layout)});
   widgets.push_back({"the paused mark", Text(layout.pausedMark)});

@@ -73,7 +73,7 @@ bool ShowsCaption(const TerminalModel& screen, const SliderPlace& place,
 bool ShowsAllCaptions(const TmuxSession& tmux, const ScreenLayout& layout) {
   const TerminalModel screen = tmux.CaptureScreen();
   for (int32_t i = 0; i < kSliderCount; ++i) {
-    const std::string caption = std::string(kSliderSpecs[i].caption) + ": ";
+    const std::string caption = std::string(kSliderDefinitions[i].caption) + ": ";
     if (screen.RowText(layout.sliders[i].captionRow)
             .compare(static_cast<size_t>(layout.sliders[i].column), caption.size(), caption) != 0) {
       return false;

@@ -78,23 +78,25 @@ TEST_F(TermflagKeys, AtEachSizeTheKeysAloneWorkEveryControl) {
 
     // Tab down the column from the top slider; each to its left end and its right end.
     for (int32_t i = kSliderCount - 1; i >= 0; --i) {
-      const SliderSpec& spec = kSliderSpecs[i];
+      const SliderDefinition& definition = kSliderDefinitions[i];
       const SliderPlace& place = layout.sliders[i];
-      const std::string label = std::string(spec.caption) + ": ";
+      const std::string label = std::string(definition.caption) + ": ";
       PressUntil(
-          tmux, "Tab", [&] { return FocusShown(tmux, layout) == i; }, spec.caption);
+          tmux, "Tab", [&] { return FocusShown(tmux, layout) == i; }, definition.caption);
       PressUntil(
           tmux, "Home",
           [&] {
-            return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
+            return ShowsCaption(tmux.CaptureScreen(), place,
+                                label + std::to_string(definition.minValue));
           },
-          spec.caption);
+          definition.caption);
       PressUntil(
           tmux, "End",
           [&] {
-            return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
+            return ShowsCaption(tmux.CaptureScreen(), place,
+                                label + std::to_string(definition.maxValue));
           },
-          spec.caption);
+          definition.caption);
     }
     PressUntil(
         tmux, "Tab", [&] { return FocusShown(tmux, layout) == -1; }, "no focus");

@@ -49,17 +49,19 @@ TEST_F(TermflagSizes, AtEachSizeEverySliderTheBallAndTheViewAnswerThePointer) {
 
     // Each slider to its left end and its right end, by a drag from its track's '[' to beyond.
     for (int32_t i = 0; i < kSliderCount; ++i) {
-      const SliderSpec& spec = kSliderSpecs[i];
+      const SliderDefinition& definition = kSliderDefinitions[i];
       const SliderPlace& place = layout.sliders[i];
-      const std::string label = std::string(spec.caption) + ": ";
+      const std::string label = std::string(definition.caption) + ": ";
       tmux.SendBytes(MouseDrag(place.column, place.TrackRow(), 0, place.TrackRow()));
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
-        return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.minValue));
+        return ShowsCaption(tmux.CaptureScreen(), place,
+                            label + std::to_string(definition.minValue));
       })) << tmux.Capture();
       tmux.SendBytes(MouseDrag(place.column, place.TrackRow(), place.column + kSliderWidth + 10,
                                place.TrackRow()));
       EXPECT_TRUE(TmuxSession::WaitUntil([&] {
-        return ShowsCaption(tmux.CaptureScreen(), place, label + std::to_string(spec.maxValue));
+        return ShowsCaption(tmux.CaptureScreen(), place,
+                            label + std::to_string(definition.maxValue));
       })) << tmux.Capture();
     }
 

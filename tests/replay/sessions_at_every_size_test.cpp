@@ -72,7 +72,7 @@ class Frame {
   // Empty when the slider is drawn whole at its place: a track with one handle, and above it the
   // caption of the value the handle stands for.
   std::string SliderFault(SliderIndex index) const {
-    const SliderSpec& spec = kSliderSpecs[index];
+    const SliderDefinition& definition = kSliderDefinitions[index];
     const SliderPlace& place = layout.sliders[index];
     int32_t handle = -1;
     std::string track;
@@ -80,26 +80,27 @@ class Frame {
       const ConsoleCell& cell = At(place.column + i, place.TrackRow());
       track += cell.asciiChar;
       if (cell.attributes != kTrackAttribute) {
-        return std::string(spec.caption) + ": the track's colour is covered";
+        return std::string(definition.caption) + ": the track's colour is covered";
       }
       if (cell.asciiChar == 'H') {
         handle = place.column + i;
       }
     }
     if (handle < place.HandleFirst() || handle > place.HandleLast()) {
-      return std::string(spec.caption) + ": the track reads " + track;
+      return std::string(definition.caption) + ": the track reads " + track;
     }
     std::string expected = "[" + std::string(kSliderWidth - 2, '=') + "]";
     expected[static_cast<size_t>(handle - place.column)] = 'H';
     if (track != expected) {
-      return std::string(spec.caption) + ": the track reads " + track;
+      return std::string(definition.caption) + ": the track reads " + track;
     }
     // The value that handle stands for, as a slider of its own reads it.
-    SliderWidget probe(place.column, place.captionRow, kSliderWidth, kSliderHeight, spec.caption,
-                       spec.minValue, spec.maxValue);
+    SliderWidget probe(place.column, place.captionRow, kSliderWidth, kSliderHeight,
+                       definition.caption, definition.minValue, definition.maxValue);
     probe.BeginDrag(handle, place.TrackRow());
     probe.TrackMouse(handle, place.TrackRow());
-    const std::string caption = std::string(spec.caption) + ": " + std::to_string(probe.Value());
+    const std::string caption =
+        std::string(definition.caption) + ": " + std::to_string(probe.Value());
     if (!Shows(place.column, place.captionRow, caption, kCaptionAttribute)) {
       return caption + " is not shown whole";
     }
