@@ -1,6 +1,8 @@
 #include "app/help_text.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <string>
 
 namespace termflag {
 
@@ -47,15 +49,7 @@ constexpr HelpLine kShortLines[] = {
 // clang-format on
 
 constexpr int32_t Length(const char* text) {
-  int32_t length = 0;
-  while (text[length] != '\0') {
-    ++length;
-  }
-  return length;
-}
-
-constexpr int32_t Max(int32_t a, int32_t b) {
-  return a > b ? a : b;
+  return static_cast<int32_t>(std::char_traits<char>::length(text));
 }
 
 template <size_t N>
@@ -63,7 +57,7 @@ constexpr int32_t KeysWidth(const HelpLine (&lines)[N]) {
   int32_t width = 0;
   for (const HelpLine& line : lines) {
     if (line.action != nullptr) {
-      width = Max(width, Length(line.keys));
+      width = std::max(width, Length(line.keys));
     }
   }
   return width;
@@ -75,8 +69,8 @@ constexpr int32_t TextWidth(const HelpLine (&lines)[N]) {
   const int32_t keysWidth = KeysWidth(lines);
   int32_t width = 0;
   for (const HelpLine& line : lines) {
-    width = Max(width,
-                line.action != nullptr ? keysWidth + 2 + Length(line.action) : Length(line.keys));
+    width = std::max(
+        width, line.action != nullptr ? keysWidth + 2 + Length(line.action) : Length(line.keys));
   }
   return width;
 }
