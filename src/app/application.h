@@ -59,7 +59,6 @@ class Application {
   const ScreenLayout& Layout() const { return layout; }
   const ControlPanel& Panel() const { return panel; }
   const Scene& GetScene() const { return scene; }
-  const KeyControl& Keys() const { return keys; }
   // The test seam: tests and benchmarks reach the scene through it to disturb the flag's world.
   Scene& SceneForTesting() { return scene; }
   // The number the next frame's counter shows: the passes completed that advanced the scene.
