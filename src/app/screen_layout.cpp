@@ -27,10 +27,14 @@ constexpr double kFlagLeft = -30.0;
 // The ball's drag area at scale 1.
 constexpr double kBallAreaAtScale1 = 12.0;
 
+// The banner's first line, on the top row in both forms of the texts.
+constexpr OverlayText kBannerFirstLine{0, 0, OverlayText::Kind::kBanner,
+                                       "3D Graphics and physics engine rendered to text console."};
+
 // The banner and the instructions as the grid the scene was drawn for shows them. The instruction
 // lines keep their spaces: the continuation lines line up with the text after "Instructions: ".
 constexpr OverlayText kFullTexts[] = {
-    {0, 0, OverlayText::Kind::kBanner, "3D Graphics and physics engine rendered to text console."},
+    kBannerFirstLine,
     {1, 0, OverlayText::Kind::kBanner, "Source code: the termflag repository (see README.md)."},
     {4, 1, OverlayText::Kind::kInstructions,
      "Instructions: Use the mouse to move sliders and adjust settings. "},
@@ -41,7 +45,7 @@ constexpr OverlayText kFullTexts[] = {
 // Where rows are short: the banner's first line and the instructions in one line, which fits the
 // smallest grid's width and says where the keys are told.
 constexpr OverlayText kShortTexts[] = {
-    {0, 0, OverlayText::Kind::kBanner, "3D Graphics and physics engine rendered to text console."},
+    kBannerFirstLine,
     {1, 1, OverlayText::Kind::kInstructions,
      "Drag a slider to set it, the ball to move it, elsewhere to turn. ? for keys."},
 };
