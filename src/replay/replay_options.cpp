@@ -43,14 +43,7 @@ std::string SizeText(ConsoleSize size) {
 // "WxH", each side from 1 to the largest a console may have.
 bool ParseSize(const std::string& text, ConsoleSize& size) {
   const std::size_t x = text.find('x');
-  int64_t width = 0;
-  int64_t height = 0;
-  if (x == std::string::npos || !ParseDecimal(text.substr(0, x), 1, kMaxReplayConsoleSide, width) ||
-      !ParseDecimal(text.substr(x + 1), 1, kMaxReplayConsoleSide, height)) {
-    return false;
-  }
-  size = ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-  return true;
+  return x != std::string::npos && ParseConsoleSize(text.substr(0, x), text.substr(x + 1), size);
 }
 
 bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string& error) {
