@@ -43,15 +43,7 @@ std::string SizeText(ConsoleSize size) {
 // "WxH", each side from 1 to the largest a console may have.
 bool ParseSize(const std::string& text, ConsoleSize& size) {
   const std::size_t x = text.find('x');
-  int64_t width = 0;
-  int64_t height = 0;
-  if (x == std::string::npos || !ParseCount(text.substr(0, x), 1, width) ||
-      !ParseCount(text.substr(x + 1), 1, height) || width > kMaxReplayConsoleSide ||
-      height > kMaxReplayConsoleSide) {
-    return false;
-  }
-  size = ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-  return true;
+  return x != std::string::npos && ParseConsoleSize(text.substr(0, x), text.substr(x + 1), size);
 }
 
 bool ParseDumpList(const std::string& text, ReplayOptions& options, std::string& error) {
@@ -235,8 +227,8 @@ bool ParseReplayOptions(int argc, const char* const* argv, ReplayOptions& option
         return false;
       }
       if (!ParseSize(value, options.size)) {
-        error = "--size needs WxH, two whole numbers from 1 to 65535 such as 120x30, not '" +
-                value + "'";
+        error = "--size needs WxH, two whole numbers from 1 to " +
+                std::to_string(kMaxReplayConsoleSide) + " such as 120x30, not '" + value + "'";
         return false;
       }
       options.sizeGiven = true;

@@ -92,18 +92,10 @@ std::string ParsePass(const std::vector<std::string>& tokens, ParseState& state)
   return "";
 }
 
-// The console's size as the last two tokens of a line, each side from 1 to the largest a console
-// may have.
+// The console's size as the last two tokens of a line.
 bool ParseSizeAtEnd(const std::vector<std::string>& tokens, ConsoleSize& size) {
   const size_t count = tokens.size();
-  int64_t width = 0;
-  int64_t height = 0;
-  if (!ParseDecimal(tokens[count - 2], 1, kMaxReplayConsoleSide, width) ||
-      !ParseDecimal(tokens[count - 1], 1, kMaxReplayConsoleSide, height)) {
-    return false;
-  }
-  size = ConsoleSize{static_cast<int32_t>(width), static_cast<int32_t>(height)};
-  return true;
+  return ParseConsoleSize(tokens[count - 2], tokens[count - 1], size);
 }
 
 // What a line that ends with a size is expected to be: `line`, with `others` said of its other
@@ -190,6 +182,17 @@ std::string ParseRead(LineRead read, const std::string& line, ParseState& state)
 }
 
 }  // namespace
+
+bool ParseConsoleSize(const std::string& width, const std::string& height, ConsoleSize& size) {
+  int64_t columns = 0;
+  int64_t rows = 0;
+  if (!ParseDecimal(width, 1, kMaxReplayConsoleSide, columns) ||
+      !ParseDecimal(height, 1, kMaxReplayConsoleSide, rows)) {
+    return false;
+  }
+  size = ConsoleSize{static_cast<int32_t>(columns), static_cast<int32_t>(rows)};
+  return true;
+}
 
 bool ParseReplayScript(std::istream& in, ReplayScript& script, std::string& error) {
   return ParseReplayScript(in, 1, script, error);

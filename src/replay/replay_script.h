@@ -41,6 +41,10 @@ constexpr std::size_t kMaxReplayScriptLine = 4096;
 // can report.
 constexpr int32_t kMaxReplayConsoleSide = 65535;
 
+// The console's size from the text of its width and its height, each a whole number from 1 to
+// kMaxReplayConsoleSide; false, and size as it was, where either is not.
+bool ParseConsoleSize(const std::string& width, const std::string& height, ConsoleSize& size);
+
 // Reads a script in the replay format. On a bad line returns false and sets `error` to the line
 // number and what was expected there; on a read that fails, to the number of the line being read
 // and why, and sets badbit in `in`. `script` is then left empty.

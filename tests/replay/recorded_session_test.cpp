@@ -18,6 +18,7 @@
 #include "console/memory_console_device.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
+#include "tests/support/app_fixture.h"
 #include "tests/support/temporary_directory.h"
 
 namespace termflag {
@@ -63,18 +64,6 @@ class UserPause : public FramePause {
   Clock::time_point lastEnd;
   bool cutShort = false;
 };
-
-bool SameGrid(const std::vector<ConsoleCell>& a, const std::vector<ConsoleCell>& b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i].asciiChar != b[i].asciiChar || a[i].attributes != b[i].attributes) {
-      return false;
-    }
-  }
-  return true;
-}
 
 ConsoleEvent Press(int32_t x, int32_t y, bool left = true) {
   return MouseEvent(static_cast<int16_t>(x), static_cast<int16_t>(y), left ? kLeftButton : 0);

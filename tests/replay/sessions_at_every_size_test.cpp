@@ -6,7 +6,6 @@
 
 #include <cctype>
 #include <cstdint>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "replay/replay_scenarios.h"
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
+#include "tests/support/written_text.h"
 #include "widgets/slider_widget.h"
 
 namespace termflag {
@@ -28,16 +28,9 @@ constexpr uint16_t kCounterAttribute = 8;
 // The ball's segments deeper than this are its far side, which is not drawn.
 constexpr double kFarSideDepth = 5.0;
 
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::vector<ConsoleSize> TableSizes() {
   std::vector<ConsoleSize> sizes;
-  std::istringstream lines(Read(std::string(TERMFLAG_GOLDEN_DIR) + "/sizes.txt"));
+  std::istringstream lines(FileText(std::string(TERMFLAG_GOLDEN_DIR) + "/sizes.txt"));
   ConsoleSize size;
   char x = 0;
   while (lines >> size.width >> x >> size.height) {
@@ -189,7 +182,7 @@ TEST(SessionsAtEverySizeTest, EveryScenarioOnEverySizeOfTheTable) {
 }
 
 TEST(SessionsAtEverySizeTest, ASessionResizedDuringADrag) {
-  std::istringstream text(Read(std::string(TERMFLAG_GOLDEN_DIR) + "/resize.script"));
+  std::istringstream text(FileText(std::string(TERMFLAG_GOLDEN_DIR) + "/resize.script"));
   ReplayScript script;
   std::string error;
   ASSERT_TRUE(ParseReplayScript(text, script, error)) << error;
