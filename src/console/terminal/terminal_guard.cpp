@@ -247,15 +247,15 @@ void StopOnSignal(int signalNumber) {
   sigprocmask(SIG_BLOCK, &stop, nullptr);
   const struct sigaction again = HandlerAction(StopOnSignal);
   sigaction(signalNumber, &again, nullptr);
-  // Continued, or the stop was discarded: either way the terminal has been given back.
-  held.continued = 1;
-  held.screenUnknown = 1;
-  held.resizePending = 1;
+  // Continued, or the stop was discarded: either way the terminal has been given back, and is
+  // taken again as after any stop.
+  RecordContinue(SIGCONT);
   errno = savedErrno;
 }
 
-// SIGSTOP cannot be caught: the program stops with the terminal in its modes, and only this tells
-// it afterwards that it was stopped at all.
+// After any stop: the next write takes the terminal again, and the frame after it is repainted.
+// SIGSTOP cannot be caught: the program stops with the terminal in its modes, and only SIGCONT
+// tells it afterwards that it was stopped at all.
 void RecordContinue(int) {
   held.continued = 1;
   held.screenUnknown = 1;

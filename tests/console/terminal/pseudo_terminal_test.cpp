@@ -10,6 +10,10 @@
 
 namespace termflag {
 
+int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
+  return 0;
+}
+
 void PseudoTerminalTest::SetUp() {
   master = posix_openpt(O_RDWR | O_NOCTTY);
   ASSERT_GE(master, 0);

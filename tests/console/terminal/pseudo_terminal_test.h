@@ -5,10 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 namespace termflag {
+
+// A size notice of no text, for a terminal device in tests that never show it a grid larger than
+// its window.
+int32_t NoNotice(char* text, int32_t capacity, int32_t gridWidth, int32_t gridHeight,
+                 int32_t terminalWidth, int32_t terminalHeight);
 
 // A pseudo-terminal of the test's own, for code that needs a terminal on standard input and output.
 // That code runs in a child process forked by a death test (the fast style, which forks without

@@ -16,10 +16,6 @@ namespace {
 
 class TerminalDeviceInputTest : public PseudoTerminalTest {};
 
-int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return 0;
-}
-
 // On the terminal, which the device makes raw, `master` sends Up and then Esc in one write; ends
 // the process with 0 if the device hands over exactly those two keys.
 [[noreturn]] void ReadUpThenEsc(int master) {

@@ -22,10 +22,6 @@ constexpr int32_t kWidth = 20;
 constexpr int32_t kHeight = 5;
 constexpr int32_t kFrames = 3;
 
-int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return 0;
-}
-
 class TerminalDeviceOutputTest : public PseudoTerminalTest {
  protected:
   void SetUp() override {

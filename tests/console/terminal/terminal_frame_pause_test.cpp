@@ -21,10 +21,6 @@ namespace termflag {
 
 namespace {
 
-int32_t NoNotice(char*, int32_t, int32_t, int32_t, int32_t, int32_t) {
-  return 0;
-}
-
 int64_t MonotonicMilliseconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
