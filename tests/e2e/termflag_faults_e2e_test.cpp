@@ -46,10 +46,9 @@ const SliderPlace kWind = ScreenLayoutFor(kWidth, kHeight).sliders[kWindSlider];
 // more move and released: as the terminal reports it (SGR, counting cells from 1) and as the same
 // records in a replay script.
 std::string WindDragReports(int32_t column) {
-  const std::string row = std::to_string(kWind.TrackRow() + 1);
-  const std::string to = std::to_string(column + 1) + ";" + row;
-  return "\x1b[<0;" + std::to_string(kWind.column + 1) + ";" + row + "M\x1b[<32;" + to +
-         "M\x1b[<32;" + to + "M\x1b[<0;" + to + "m";
+  const int32_t row = kWind.TrackRow();
+  return MouseReport(kMousePress, kWind.column, row) + MouseReport(kMouseMotion, column, row) +
+         MouseReport(kMouseMotion, column, row) + MouseReport(kMousePress, column, row, true);
 }
 std::string WindDragScript(int32_t column) {
   const std::string row = std::to_string(kWind.TrackRow());
