@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "terminal_given_back.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
@@ -112,15 +111,9 @@ TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  const auto read = [](const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  EXPECT_EQ(read(dir + "/out"),
+  EXPECT_EQ(FileText(dir + "/out"),
             "Exception: standard input and standard output are not terminals\nPress Enter...");
-  EXPECT_EQ(read(dir + "/err"),
+  EXPECT_EQ(FileText(dir + "/err"),
             "Exception: standard input and standard output are not terminals\nPress Enter...");
   std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -30,6 +30,7 @@
 #include "testing/terminal_model/frame_layout.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
@@ -303,10 +304,7 @@ TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
     tmux.SendKeys("Enter");
     ExpectTerminalGivenBack(tmux, "termflag", "1");
   }
-  std::ifstream file(path);
-  std::stringstream written;
-  written << file.rdbuf();
-  EXPECT_EQ(written.str(), "Exception: standard output is not a terminal\nPress Enter...");
+  EXPECT_EQ(FileText(path), "Exception: standard output is not a terminal\nPress Enter...");
   std::remove(path);
 }
 
