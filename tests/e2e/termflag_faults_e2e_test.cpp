@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -182,11 +181,6 @@ std::string MouseReportFlood(size_t count, uint32_t seed) {
 constexpr char kModes[] = "#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag} #{cursor_flag}";
 constexpr char kTermflagModes[] = "1 1 1 0";
 constexpr char kShellModes[] = "0 0 0 1";
-
-// Another program writing to the pane's terminal, as a background job or a `wall` message does.
-void WriteToPaneTerminal(const TmuxSession& tmux, const std::string& bytes) {
-  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << bytes;
-}
 
 // Whether the pane's terminal takes input byte by byte as it comes, without echo.
 bool PaneTerminalIsRaw(const TmuxSession& tmux) {
