@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
 
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
@@ -126,10 +128,20 @@ void ExpectFootMoved(const TmuxSession& tmux, std::pair<int32_t, int32_t> from, 
       << tmux.Capture();
 }
 
-Reference ReferenceFrame(ConsoleSize size) {
-  ReplaySession session(ReplayScript{}, size);
+Reference ReferenceFrame(ConsoleSize console, const std::string& script) {
+  std::istringstream text(script);
+  ReplayScript records;
+  std::string error;
+  EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
+  ReplaySession session(std::move(records), console);
   session.RunPass();
-  return {session.frame, size};
+  session.RunPass();
+  return {session.frame, ConsoleSize{session.frameWidth, session.frameHeight}};
+}
+
+std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference) {
+  return FirstLayoutDifference(tmux.CaptureScreen(), reference.cells, reference.size.width,
+                               reference.size.height);
 }
 
 void ExpectOnScreen(const TmuxSession& tmux, const Reference& reference) {

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -24,9 +23,8 @@
 
 #include "app/screen_layout.h"
 #include "end_to_end_test.h"
-#include "replay/replay_session.h"
+#include "frame_in_pane.h"
 #include "terminal_given_back.h"
-#include "testing/terminal_model/frame_layout.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
 #include "tests/support/written_text.h"
@@ -60,31 +58,6 @@ const std::string kWindToLeftEnd = WindDragReports(0);
 const std::string kWindToLeftEndScript = WindDragScript(0);
 const std::string kWindToRightEnd = WindDragReports(39);
 const std::string kWindToRightEndScript = WindDragScript(39);
-
-// A frame termflag presents on a console of some size, and the grid's size.
-struct Reference {
-  std::vector<ConsoleCell> cells;
-  int32_t width;
-  int32_t height;
-};
-
-// The frame termflag presents on a console of that size once the script's records of pass 0 have
-// taken effect: the layout the pane must show.
-Reference ReferenceFrame(const std::string& script = "", ConsoleSize console = kReferenceGrid) {
-  std::istringstream text(script);
-  ReplayScript records;
-  std::string error;
-  EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
-  ReplaySession session(std::move(records), console);
-  session.RunPass();
-  session.RunPass();
-  return {session.frame, session.frameWidth, session.frameHeight};
-}
-
-std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference) {
-  return FirstLayoutDifference(tmux.CaptureScreen(), reference.cells, reference.width,
-                               reference.height);
-}
 
 // Waits until the pane shows the layout, then holds it to it for a while longer, so that stray
 // characters that come after the repaint are caught too.
@@ -199,7 +172,7 @@ bool PaneTerminalIsRaw(const TmuxSession& tmux) {
 // every screen mode set, and it stays so; a drag on the Wind slider then moves it.
 void ExpectTakenAgainWithinASecond(const TmuxSession& tmux,
                                    std::chrono::steady_clock::time_point continued) {
-  const Reference reference = ReferenceFrame();
+  const Reference reference = ReferenceFrame(kReferenceGrid);
   std::string difference;
   const bool back = TmuxSession::WaitUntil([&] {
     difference = LayoutDifference(tmux, reference);
@@ -232,11 +205,11 @@ class TermflagFaults : public EndToEndTest {};
 TEST_F(TermflagFaults, ResizedWhileRunningItShowsItsFrameAndNothingElse) {
   TmuxSession tmux(kWidth, kHeight, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  ExpectLayout(tmux, ReferenceFrame());
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid));
   for (const auto& [width, height] : {std::pair{60, 20}, std::pair{140, 70}, std::pair{100, 60}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     tmux.Resize(width, height);
-    ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{width, height}));
+    ExpectLayout(tmux, ReferenceFrame(ConsoleSize{width, height}));
   }
   EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
 }
@@ -278,7 +251,7 @@ TEST_F(TermflagFaults, KeepsRunningWhenTheTerminalItReadsGoesAway) {
   tmux.Tmux({"kill-pane", "-t", inputPane});
   EXPECT_TRUE(KeepsCounting(tmux, 30)) << tmux.Capture();
   EXPECT_TRUE(Running(pid));
-  ExpectLayout(tmux, ReferenceFrame(kWindToRightEndScript));
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid, kWindToRightEndScript));
 
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");
@@ -354,8 +327,8 @@ struct Flood {
 TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
   const Flood floods[] = {{"random bytes", RandomBytes(kFloodBytes, 5)},
                           {"mouse reports", MouseReportFlood(kFloodBytes, 7)}};
-  const Reference windAtLeftEnd = ReferenceFrame(kWindToLeftEndScript);
-  const Reference windAtRightEnd = ReferenceFrame(kWindToRightEndScript);
+  const Reference windAtLeftEnd = ReferenceFrame(kReferenceGrid, kWindToLeftEndScript);
+  const Reference windAtRightEnd = ReferenceFrame(kReferenceGrid, kWindToRightEndScript);
   for (const Flood& flood : floods) {
     SCOPED_TRACE(flood.name);
     TmuxSession tmux(kWidth, kHeight, TermflagCommand());
@@ -429,9 +402,9 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   });
   std::this_thread::sleep_until(start + 1s);
   tmux.Resize(120, 30);
-  ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{120, 30}));
+  ExpectLayout(tmux, ReferenceFrame(ConsoleSize{120, 30}));
   tmux.Resize(kWidth, kHeight);
-  ExpectLayout(tmux, ReferenceFrame());
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid));
   storm.join();
   const int32_t lastFrame = ShownFrame(tmux);
   const double seconds =
