@@ -181,9 +181,15 @@ static void BM_ScenarioFrames(benchmark::State& state) {
   state.counters["later_frame_bytes"] =
       static_cast<double>(laterBytes) / runs / static_cast<double>(frames.frames.size() - 1);
 }
+
+// Every scenario there is, by its index, with erase and without.
+static void EveryScenario(benchmark::internal::Benchmark* frames) {
+  const int64_t last = static_cast<int64_t>(ReplayScenarios().size()) - 1;
+  frames->ArgsProduct({benchmark::CreateDenseRange(0, last, 1), {1, 0}});
+}
 BENCHMARK(BM_ScenarioFrames)
     ->ArgNames({"scenario", "erase"})
-    ->ArgsProduct({{0, 1, 2, 3}, {1, 0}})
+    ->Apply(EveryScenario)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace termflag

@@ -42,6 +42,10 @@ void PasteBytes(const TmuxSession& tmux, const std::string& bytes) {
   std::remove(file.c_str());
 }
 
+void WriteToPaneTerminal(const TmuxSession& tmux, const std::string& bytes) {
+  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << bytes;
+}
+
 std::string MouseReport(int32_t button, int32_t column, int32_t row, bool release) {
   return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
          std::to_string(row + 1) + (release ? "m" : "M");

@@ -20,6 +20,9 @@ std::string ProcessState(int32_t pid);
 // the program has not asked to be bracketed.
 void PasteBytes(const TmuxSession& tmux, const std::string& bytes);
 
+// Another program writing to the pane's terminal, as a background job or a `wall` message does.
+void WriteToPaneTerminal(const TmuxSession& tmux, const std::string& bytes);
+
 // The SGR mouse report of the left button pressed (or, with release, let go) at the cell (column,
 // row), counted from 0 as the grid counts them: the report counts from 1. kMouseMotion added to the
 // button is a move with it held.

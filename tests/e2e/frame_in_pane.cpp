@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <sstream>
+#include <utility>
 
 #include "replay/replay_script.h"
 #include "replay/replay_session.h"
@@ -14,18 +16,24 @@ namespace termflag {
 
 namespace {
 
-// The cells that show the pole, 'o' in its dark grey (ANSI colour 8; the ball's dark red is 1).
-std::vector<std::pair<int32_t, int32_t>> PoleCells(const TerminalModel& screen) {
+// The cells that show that glyph in that ANSI colour.
+std::vector<std::pair<int32_t, int32_t>> GlyphCells(const TerminalModel& screen, char32_t glyph,
+                                                    int32_t colour) {
   std::vector<std::pair<int32_t, int32_t>> cells;
   for (int32_t row = 0; row < screen.height; ++row) {
     for (int32_t column = 0; column < screen.width; ++column) {
-      if (screen.At(column, row).codePoint == U'o' &&
-          screen.At(column, row).ShownForeground() == 8) {
+      if (screen.At(column, row).codePoint == glyph &&
+          screen.At(column, row).ShownForeground() == colour) {
         cells.push_back({column, row});
       }
     }
   }
   return cells;
+}
+
+// The cells that show the pole, 'o' in its dark grey (ANSI colour 8).
+std::vector<std::pair<int32_t, int32_t>> PoleCells(const TerminalModel& screen) {
+  return GlyphCells(screen, U'o', 8);
 }
 
 // Empty when the pane shows the reference's layout with the whole ball in the window.
@@ -40,16 +48,12 @@ std::string OnScreenDifference(const TmuxSession& tmux, const Reference& referen
   int32_t right = -1;
   int32_t top = screen.height;
   int32_t bottom = -1;
-  for (int32_t row = 0; row < screen.height; ++row) {
-    for (int32_t column = 0; column < screen.width; ++column) {
-      if (screen.At(column, row).codePoint == U'.' &&
-          screen.At(column, row).ShownForeground() == 1) {
-        left = std::min(left, column);
-        right = std::max(right, column);
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-      }
-    }
+  // The ball's cells, '.' in its dark red (ANSI colour 1).
+  for (const auto& [column, row] : GlyphCells(screen, U'.', 1)) {
+    left = std::min(left, column);
+    right = std::max(right, column);
+    top = std::min(top, row);
+    bottom = std::max(bottom, row);
   }
   if (right < 0 || left == 0 || top == 0 || right == screen.width - 1 ||
       bottom == screen.height - 1) {
@@ -124,10 +128,20 @@ void ExpectFootMoved(const TmuxSession& tmux, std::pair<int32_t, int32_t> from, 
       << tmux.Capture();
 }
 
-Reference ReferenceFrame(ConsoleSize size) {
-  ReplaySession session(ReplayScript{}, size);
+Reference ReferenceFrame(ConsoleSize console, const std::string& script) {
+  std::istringstream text(script);
+  ReplayScript records;
+  std::string error;
+  EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
+  ReplaySession session(std::move(records), console);
   session.RunPass();
-  return {session.frame, size};
+  session.RunPass();
+  return {session.frame, ConsoleSize{session.frameWidth, session.frameHeight}};
+}
+
+std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference) {
+  return FirstLayoutDifference(tmux.CaptureScreen(), reference.cells, reference.size.width,
+                               reference.size.height);
 }
 
 void ExpectOnScreen(const TmuxSession& tmux, const Reference& reference) {

@@ -39,13 +39,19 @@ int32_t PoleColumns(const TmuxSession& tmux);
 void ExpectFootMoved(const TmuxSession& tmux, std::pair<int32_t, int32_t> from, int32_t dx,
                      int32_t dy);
 
-// A frame of termflag on a console of that size with the sliders where they start, and the size.
+// A frame termflag presents, and the size of its grid.
 struct Reference {
   std::vector<ConsoleCell> cells;
   ConsoleSize size;
 };
 
-Reference ReferenceFrame(ConsoleSize size);
+// The frame termflag presents on a console of that size once the replay script's records of pass 0
+// have taken effect; with no script, the sliders where they start.
+Reference ReferenceFrame(ConsoleSize console, const std::string& script = "");
+
+// Empty when the pane shows the reference's layout (FirstLayoutDifference); otherwise the first
+// cell that differs.
+std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference);
 
 // Waits until the pane shows the reference's layout, every text, caption, track and the counter
 // in place and whole and the rest the scene or blank, with the ball's dots clear of the window's

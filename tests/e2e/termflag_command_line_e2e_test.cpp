@@ -7,13 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/support/written_text.h"
 
 extern char** environ;
 
@@ -27,13 +27,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string Read(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class TermflagCommandLine : public testing::Test {
  protected:
@@ -82,8 +75,8 @@ class TermflagCommandLine : public testing::Test {
     if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
       run.status = WEXITSTATUS(status);
     }
-    run.out = Read(outPath);
-    run.err = Read(errPath);
+    run.out = FileText(outPath);
+    run.err = FileText(errPath);
     return run;
   }
 

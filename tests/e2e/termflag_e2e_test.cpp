@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "terminal_given_back.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
@@ -25,13 +24,6 @@ const ScreenLayout kLayout = ScreenLayoutFor(100, 60);
 const int32_t kSliderColumn = kLayout.sliders[kWindSlider].column;
 const int32_t kWindCaptionRow = kLayout.sliders[kWindSlider].captionRow;
 const int32_t kWindTrackRow = kLayout.sliders[kWindSlider].TrackRow();
-
-// A mouse report in SGR form for the cell (column, row), counted from 0 as the grid counts: the
-// report counts from 1.
-std::string Report(int32_t button, int32_t column, int32_t row, char final = 'M') {
-  return "\x1b[<" + std::to_string(button) + ";" + std::to_string(column + 1) + ";" +
-         std::to_string(row + 1) + final;
-}
 
 class TermflagEndToEnd : public EndToEndTest {};
 
@@ -59,9 +51,11 @@ TEST_F(TermflagEndToEnd, DraggingTheWindSliderToItsRightEndReadsWind100) {
   TmuxSession tmux(100, 60, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
   // Pressed on the track's '[', dragged far past its ']' and released there.
-  tmux.SendBytes(Report(0, kSliderColumn, kWindTrackRow) + Report(32, 19, kWindTrackRow) +
-                 Report(32, 59, kWindTrackRow) + Report(32, 69, kWindTrackRow));
-  tmux.SendBytes(Report(0, 69, kWindTrackRow, 'm'));
+  tmux.SendBytes(MouseReport(kMousePress, kSliderColumn, kWindTrackRow) +
+                 MouseReport(kMouseMotion, 19, kWindTrackRow) +
+                 MouseReport(kMouseMotion, 59, kWindTrackRow) +
+                 MouseReport(kMouseMotion, 69, kWindTrackRow));
+  tmux.SendBytes(MouseReport(kMousePress, 69, kWindTrackRow, true));
   EXPECT_TRUE(tmux.WaitForText("Wind: 100")) << tmux.Capture();
   EXPECT_EQ(tmux.CaptureScreen().RowText(kWindTrackRow).substr(0, 24), "  [===================H]");
 }
@@ -72,8 +66,9 @@ TEST_F(TermflagEndToEnd, DraggingTheBallMovesThePole) {
   // From the ball's centre four cells right and two down.
   const int32_t x = kLayout.ballStartColumn;
   const int32_t y = kLayout.ballStartRow;
-  tmux.SendBytes(Report(0, x, y) + Report(32, x + 2, y + 1) + Report(32, x + 4, y + 2) +
-                 Report(0, x + 4, y + 2, 'm'));
+  tmux.SendBytes(MouseReport(kMousePress, x, y) + MouseReport(kMouseMotion, x + 2, y + 1) +
+                 MouseReport(kMouseMotion, x + 4, y + 2) +
+                 MouseReport(kMousePress, x + 4, y + 2, true));
   EXPECT_TRUE(TmuxSession::WaitUntil([&] {
     const TerminalModel screen = tmux.CaptureScreen();
     return screen.At(54, 35).codePoint == U'o' && screen.At(50, 33).codePoint != U'o';
@@ -116,15 +111,9 @@ TEST(TermflagEntryTest, AnErrorIsReportedAndEndsWithAFailureStatus) {
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
-  const auto read = [](const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  };
-  EXPECT_EQ(read(dir + "/out"),
+  EXPECT_EQ(FileText(dir + "/out"),
             "Exception: standard input and standard output are not terminals\nPress Enter...");
-  EXPECT_EQ(read(dir + "/err"),
+  EXPECT_EQ(FileText(dir + "/err"),
             "Exception: standard input and standard output are not terminals\nPress Enter...");
   std::system(("rm -rf '" + dir + "'").c_str());
 }

@@ -14,10 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -25,11 +23,11 @@
 
 #include "app/screen_layout.h"
 #include "end_to_end_test.h"
-#include "replay/replay_session.h"
+#include "frame_in_pane.h"
 #include "terminal_given_back.h"
-#include "testing/terminal_model/frame_layout.h"
 #include "testing/tmux/termflag_pane.h"
 #include "testing/tmux/tmux_session.h"
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
@@ -46,10 +44,9 @@ const SliderPlace kWind = ScreenLayoutFor(kWidth, kHeight).sliders[kWindSlider];
 // more move and released: as the terminal reports it (SGR, counting cells from 1) and as the same
 // records in a replay script.
 std::string WindDragReports(int32_t column) {
-  const std::string row = std::to_string(kWind.TrackRow() + 1);
-  const std::string to = std::to_string(column + 1) + ";" + row;
-  return "\x1b[<0;" + std::to_string(kWind.column + 1) + ";" + row + "M\x1b[<32;" + to +
-         "M\x1b[<32;" + to + "M\x1b[<0;" + to + "m";
+  const int32_t row = kWind.TrackRow();
+  return MouseReport(kMousePress, kWind.column, row) + MouseReport(kMouseMotion, column, row) +
+         MouseReport(kMouseMotion, column, row) + MouseReport(kMousePress, column, row, true);
 }
 std::string WindDragScript(int32_t column) {
   const std::string row = std::to_string(kWind.TrackRow());
@@ -61,31 +58,6 @@ const std::string kWindToLeftEnd = WindDragReports(0);
 const std::string kWindToLeftEndScript = WindDragScript(0);
 const std::string kWindToRightEnd = WindDragReports(39);
 const std::string kWindToRightEndScript = WindDragScript(39);
-
-// A frame termflag presents on a console of some size, and the grid's size.
-struct Reference {
-  std::vector<ConsoleCell> cells;
-  int32_t width;
-  int32_t height;
-};
-
-// The frame termflag presents on a console of that size once the script's records of pass 0 have
-// taken effect: the layout the pane must show.
-Reference ReferenceFrame(const std::string& script = "", ConsoleSize console = kReferenceGrid) {
-  std::istringstream text(script);
-  ReplayScript records;
-  std::string error;
-  EXPECT_TRUE(ParseReplayScript(text, records, error)) << error;
-  ReplaySession session(std::move(records), console);
-  session.RunPass();
-  session.RunPass();
-  return {session.frame, session.frameWidth, session.frameHeight};
-}
-
-std::string LayoutDifference(const TmuxSession& tmux, const Reference& reference) {
-  return FirstLayoutDifference(tmux.CaptureScreen(), reference.cells, reference.width,
-                               reference.height);
-}
 
 // Waits until the pane shows the layout, then holds it to it for a while longer, so that stray
 // characters that come after the repaint are caught too.
@@ -183,11 +155,6 @@ constexpr char kModes[] = "#{alternate_on} #{mouse_button_flag} #{mouse_sgr_flag
 constexpr char kTermflagModes[] = "1 1 1 0";
 constexpr char kShellModes[] = "0 0 0 1";
 
-// Another program writing to the pane's terminal, as a background job or a `wall` message does.
-void WriteToPaneTerminal(const TmuxSession& tmux, const std::string& bytes) {
-  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << bytes;
-}
-
 // Whether the pane's terminal takes input byte by byte as it comes, without echo.
 bool PaneTerminalIsRaw(const TmuxSession& tmux) {
   const int descriptor =
@@ -205,7 +172,7 @@ bool PaneTerminalIsRaw(const TmuxSession& tmux) {
 // every screen mode set, and it stays so; a drag on the Wind slider then moves it.
 void ExpectTakenAgainWithinASecond(const TmuxSession& tmux,
                                    std::chrono::steady_clock::time_point continued) {
-  const Reference reference = ReferenceFrame();
+  const Reference reference = ReferenceFrame(kReferenceGrid);
   std::string difference;
   const bool back = TmuxSession::WaitUntil([&] {
     difference = LayoutDifference(tmux, reference);
@@ -238,11 +205,11 @@ class TermflagFaults : public EndToEndTest {};
 TEST_F(TermflagFaults, ResizedWhileRunningItShowsItsFrameAndNothingElse) {
   TmuxSession tmux(kWidth, kHeight, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Frame:")) << tmux.Capture();
-  ExpectLayout(tmux, ReferenceFrame());
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid));
   for (const auto& [width, height] : {std::pair{60, 20}, std::pair{140, 70}, std::pair{100, 60}}) {
     SCOPED_TRACE(testing::Message() << width << " x " << height);
     tmux.Resize(width, height);
-    ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{width, height}));
+    ExpectLayout(tmux, ReferenceFrame(ConsoleSize{width, height}));
   }
   EXPECT_TRUE(KeepsCounting(tmux, 10)) << tmux.Capture();
 }
@@ -284,7 +251,7 @@ TEST_F(TermflagFaults, KeepsRunningWhenTheTerminalItReadsGoesAway) {
   tmux.Tmux({"kill-pane", "-t", inputPane});
   EXPECT_TRUE(KeepsCounting(tmux, 30)) << tmux.Capture();
   EXPECT_TRUE(Running(pid));
-  ExpectLayout(tmux, ReferenceFrame(kWindToRightEndScript));
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid, kWindToRightEndScript));
 
   kill(pid, SIGTERM);
   ExpectTerminalGivenBack(tmux, "termflag", "143");
@@ -304,10 +271,7 @@ TEST_F(TermflagFaults, AnOutputThatIsNotATerminalIsAClearErrorAndAFailure) {
     tmux.SendKeys("Enter");
     ExpectTerminalGivenBack(tmux, "termflag", "1");
   }
-  std::ifstream file(path);
-  std::stringstream written;
-  written << file.rdbuf();
-  EXPECT_EQ(written.str(), "Exception: standard output is not a terminal\nPress Enter...");
+  EXPECT_EQ(FileText(path), "Exception: standard output is not a terminal\nPress Enter...");
   std::remove(path);
 }
 
@@ -363,8 +327,8 @@ struct Flood {
 TEST_F(TermflagFaults, AMebibyteFloodIsNeitherShownNorInTheWay) {
   const Flood floods[] = {{"random bytes", RandomBytes(kFloodBytes, 5)},
                           {"mouse reports", MouseReportFlood(kFloodBytes, 7)}};
-  const Reference windAtLeftEnd = ReferenceFrame(kWindToLeftEndScript);
-  const Reference windAtRightEnd = ReferenceFrame(kWindToRightEndScript);
+  const Reference windAtLeftEnd = ReferenceFrame(kReferenceGrid, kWindToLeftEndScript);
+  const Reference windAtRightEnd = ReferenceFrame(kReferenceGrid, kWindToRightEndScript);
   for (const Flood& flood : floods) {
     SCOPED_TRACE(flood.name);
     TmuxSession tmux(kWidth, kHeight, TermflagCommand());
@@ -438,9 +402,9 @@ TEST_F(TermflagFaults, AStormOfResizeSignalsKeepsThePaceAndStillRepaints) {
   });
   std::this_thread::sleep_until(start + 1s);
   tmux.Resize(120, 30);
-  ExpectLayout(tmux, ReferenceFrame("", ConsoleSize{120, 30}));
+  ExpectLayout(tmux, ReferenceFrame(ConsoleSize{120, 30}));
   tmux.Resize(kWidth, kHeight);
-  ExpectLayout(tmux, ReferenceFrame());
+  ExpectLayout(tmux, ReferenceFrame(kReferenceGrid));
   storm.join();
   const int32_t lastFrame = ShownFrame(tmux);
   const double seconds =

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include "app/key_map.h"
@@ -152,7 +151,7 @@ TEST_F(TermflagKeys, CtrlLRepaintsAScreenWrittenOver) {
   const Reference reference = ReferenceFrame(kReferenceGrid);
   TmuxSession tmux(kReferenceGrid.width, kReferenceGrid.height, TermflagCommand());
   ASSERT_TRUE(tmux.WaitForText("Wind: 26")) << tmux.Capture();
-  std::ofstream(tmux.Format("#{pane_tty}"), std::ios::binary) << "\x1b[0m\x1b[2J\x1b[Hwritten over";
+  WriteToPaneTerminal(tmux, "\x1b[0m\x1b[2J\x1b[Hwritten over");
   ASSERT_TRUE(tmux.WaitForText("written over")) << tmux.Capture();
   tmux.SendKeys("C-l");
   ExpectOnScreen(tmux, reference);

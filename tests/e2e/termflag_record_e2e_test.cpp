@@ -40,7 +40,8 @@ struct DumpedFrame {
 DumpedFrame ReplayFrame(const std::string& arguments, std::string& output) {
   DumpedFrame frame;
   output.clear();
-  FILE* pipe = popen((std::string(TERMFLAG_REPLAY_PATH) + " " + arguments + " 2>&1").c_str(), "r");
+  FILE* pipe =
+      popen(("'" + std::string(TERMFLAG_REPLAY_PATH) + "' " + arguments + " 2>&1").c_str(), "r");
   if (pipe == nullptr) {
     return frame;
   }

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "tests/support/written_text.h"
 
 namespace termflag {
 
@@ -49,13 +50,6 @@ void ExpectTerminalGivenBack(const TmuxSession& tmux, const std::string& name,
   ExpectCookedSettings(tmux.Capture());
   EXPECT_EQ(tmux.Format(kScreenModes), "0 1 1");
   EXPECT_EQ(tmux.Format(kMouseModes), "0 0 0");
-}
-
-static std::string FileText(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 void ExpectTerminalGivenBackToFiles(const TmuxSession& tmux, const std::string& directory,
