@@ -154,18 +154,7 @@ void TerminalEncoder::RecordGrid(const GridView& grid) {
     gridChangedTo[static_cast<size_t>(row)] = to;
     std::copy(source + from, source + to + 1, last + from);
   }
-  lastCursorX = grid.cursorX;
-  lastCursorY = grid.cursorY;
   gridRecorded = true;
-}
-
-bool TerminalEncoder::CopyLastGrid(std::vector<ConsoleCell>& cells, GridView& view) const {
-  if (!gridRecorded) {
-    return false;
-  }
-  cells.assign(lastCells.begin(), lastCells.end());
-  view = GridView{cells.data(), gridWidth, gridHeight, lastCursorX, lastCursorY};
-  return true;
 }
 
 void TerminalEncoder::ComposeTarget(const ConsoleCell* cells, int32_t width) {

@@ -68,11 +68,6 @@ class TerminalEncoder {
 
   const TerminalEncoderCounters& Counters() const { return counters; }
 
-  // Copies the grid of the last Encode, all of it however much the window showed, into cells, and
-  // makes view show it; false, and nothing copied, before the first Encode. For a repaint after
-  // the window changed, when no new grid is at hand.
-  bool CopyLastGrid(std::vector<ConsoleCell>& cells, GridView& view) const;
-
  private:
   void Layout(int32_t width, int32_t height, const TerminalWindow& terminal);
   // Keeps a copy of the whole grid, and finds in each of its rows the columns that changed.
@@ -112,8 +107,6 @@ class TerminalEncoder {
   std::vector<int32_t> gridChangedFrom;
   std::vector<int32_t> gridChangedTo;
   bool gridRecorded = false;
-  int32_t lastCursorX = 0;
-  int32_t lastCursorY = 0;
   // Per tracked row the columns changedFrom to changedTo (inclusive; none when changedFrom >
   // changedTo) outside which its cells are as before and so already shown.
   std::vector<int32_t> changedFrom;

@@ -425,38 +425,6 @@ TEST_F(EncoderTest, ChangesBeyondTheTerminalsRightEdgeSendNothing) {
   ExpectShowsFrame(model, grid, true);
 }
 
-// After a resize the device repaints the last grid from the encoder's copy, which must be the whole
-// grid, cursor included, though the window showed only its top-left corner; a repaint from it into
-// a larger window shows the whole frame.
-TEST_F(EncoderTest, KeepsTheWholeLastGridForARepaint) {
-  Connect(10, 3, true);
-  std::vector<ConsoleCell> cells;
-  GridView view;
-  EXPECT_FALSE(encoder.CopyLastGrid(cells, view));
-  Grid grid(30, 8, 'a', 15);
-  grid.Text(20, 6, "hidden", 14);
-  Present(grid, 25, 7);
-  grid.At(29, 7) = ConsoleCell{'z', 0, 4};
-  Present(grid, 3, 1);
-  ASSERT_TRUE(encoder.CopyLastGrid(cells, view));
-  ASSERT_EQ(cells.size(), grid.cells.size());
-  EXPECT_EQ(std::memcmp(cells.data(), grid.cells.data(), cells.size() * sizeof(ConsoleCell)), 0);
-  EXPECT_EQ(view.cells, cells.data());
-  EXPECT_EQ(view.width, 30);
-  EXPECT_EQ(view.height, 8);
-  EXPECT_EQ(view.cursorX, 3);
-  EXPECT_EQ(view.cursorY, 1);
-
-  terminal = TerminalWindow{30, 8, true, true};
-  model = TerminalModel(30, 8);
-  model.Feed("\x1b[?7l");
-  encoder.Invalidate();
-  std::string out;
-  encoder.Encode(view, terminal, out);
-  model.Feed(out);
-  ExpectShowsFrame(model, grid, true);
-}
-
 TEST_F(EncoderTest, CountsWhatItSends) {
   Connect(40, 3, true);
   Grid grid(40, 3);
